@@ -1,0 +1,315 @@
+#include "app/Quorrex_main.h"
+
+#include "app/StatusText.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+#include "platform/PageControl.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserRegistry.h"
+#include "store/LinkLibraryPage.h"
+#include "store/Settings.h"
+#include "ui_Quorrex_main.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <exception>
+
+TQrel* Qrel = nullptr;
+
+namespace {
+
+const QString kOwnerLine = QStringLiteral("Bookmark manager - free software");
+const QString kHomePage = QStringLiteral("https://quorrel.example.org/");
+
+// The window that had the focus before the one that has it now (null focus changes skipped), so that
+// activation can tell a window of the program closing from the user coming back from another program.
+QPointer<QWindow> g_lastFocus;
+QPointer<QWindow> g_previousFocus;
+
+void trackFocus(QWindow* window)
+{
+    if (!window || window == g_lastFocus)
+        return;
+    g_previousFocus = g_lastFocus;
+    g_lastFocus = window;
+}
+
+// Double-clicks on the banner's labels.
+class DoubleClickFilter final : public QObject
+{
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), m_ui(std::make_unique<Ui::TQrel>())
+{
+    if (!Qrel)
+        Qrel = this;
+    if (parent)
+        setWindowFlag(Qt::Window);
+    m_programFolder = dataFolder.isEmpty() ? QCoreApplication::applicationDirPath() : dataFolder;
+    m_programFolder = QDir::cleanPath(m_programFolder) + QLatin1Char('/');
+
+    m_ui->setupUi(this);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint) &
+                   ~Qt::WindowMaximizeButtonHint);
+    setFixedSize(906, 651);
+    m_ui->Icon->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    m_ui->btnHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_ui->btnAbout->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_ui->btnUpdate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_ui->btnDonate->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+
+    createPages();
+    createStatusBar();
+    connectHandlers();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, guarded(this, &TQrel::Timer1Timer));
+    Timer1->start();
+
+    static const bool tracking = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &trackFocus);
+        return true;
+    }();
+    Q_UNUSED(tracking);
+
+    runGuarded([this] { FormCreate(); });
+}
+
+TQrel::~TQrel()
+{
+    if (Qrel == this)
+        Qrel = nullptr;
+}
+
+QWidget* TQrel::addSheet(const QString& name, const QString& caption, QWidget* content)
+{
+    auto* sheet = new QWidget;
+    sheet->setObjectName(name);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content)
+        layout->addWidget(content);
+    m_ui->PageControl1->addPage(sheet, caption);
+    return sheet;
+}
+
+// The fifteen pages in page order. Each tool fills its own sheet.
+void TQrel::createPages()
+{
+    m_library = new LinkLibraryPage;
+    addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
+    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), nullptr);
+    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), nullptr);
+    addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"), nullptr);
+    addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), nullptr);
+    addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
+    addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), nullptr);
+    addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), nullptr);
+    addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), nullptr);
+    addSheet(QStringLiteral("ShoterSht"), QStringLiteral("Link Shoter"), nullptr);
+    addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"), nullptr);
+    addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), nullptr);
+    addSheet(QStringLiteral("shtMore"), QStringLiteral("More Software"), nullptr);
+    addSheet(QStringLiteral("shtContrib"), QStringLiteral("Contributor List"), nullptr);
+    addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), nullptr);
+}
+
+void TQrel::createStatusBar()
+{
+    static const int widths[4] = {150, 90, 450, 50};
+    const QString texts[4] = {QStringLiteral("Memory Usage : 100%"), QStringLiteral("Power : 100%"),
+                              QStringLiteral("System Uptime : -"), kHomePage};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(texts[i], m_ui->SB);
+        panel->setObjectName(QStringLiteral("SBPanel%1").arg(i));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFixedWidth(widths[i]);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        m_ui->SB->addWidget(panel, i == 3 ? 1 : 0);
+        m_panels[i] = panel;
+    }
+    m_panels[3]->setMinimumWidth(widths[3]);
+    m_panels[3]->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
+void TQrel::connectHandlers()
+{
+    QToolButton* const pageButtons[] = {m_ui->SpeedButton1, m_ui->spdKV,      m_ui->spdLS,    m_ui->spdLE,
+                                        m_ui->spdLSync,     m_ui->spdLinkRef, m_ui->spdTools, m_ui->sbMore};
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (QToolButton* button : pageButtons) {
+        group->addButton(button);
+        connect(button, &QToolButton::clicked, this, guarded([this, button] { spdKVClick(button); }));
+    }
+    m_ui->lu->installEventFilter(new DoubleClickFilter(this, [this] { runGuarded([this] { luDblClick(); }); }));
+    m_ui->Icon->installEventFilter(new DoubleClickFilter(this, [this] { runGuarded([this] { IconDblClick(); }); }));
+}
+
+void TQrel::FormCreate()
+{
+    m_ui->SpeedButton1->setToolTip(QStringLiteral("We need your Support to\r         \"Stay Alive\""));
+
+    PageControl* pc = m_ui->PageControl1;
+    for (QWidget* page : pc->pages())
+        pc->setTabVisible(page, false);
+    pc->setActivePage(sheet(QStringLiteral("KVSht")));
+
+    m_ui->spdKV->setText(QStringLiteral("Quorrel"));
+    m_ui->spdLS->setText(QStringLiteral("Link \rSearcher"));
+    m_ui->spdLE->setText(QStringLiteral("Link \rExtractor"));
+    m_ui->spdLSync->setText(QStringLiteral("Link \rSynchronizer"));
+    m_ui->spdLinkRef->setText(QStringLiteral("Link \rReference"));
+
+    LastCopyTo.clear();
+    LastMoveTo.clear();
+
+    // Without this entry creation stops: the window opens with no data folder.
+    UserRegistry::writeString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28"),
+                              QCoreApplication::applicationFilePath());
+
+    std::exception_ptr failure;
+    try {
+        const LinkStore store(m_programFolder);
+        IniFile settings(store.settingsPath());
+        LastCopyTo = settings.readString(Settings::kCM2, Settings::kCopy);
+        LastMoveTo = settings.readString(Settings::kCM2, Settings::kMove);
+        DataPath = m_programFolder;
+        m_library->setStore(LinkStore(DataPath));
+        m_library->loadCategoryList();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    m_ui->title->setText(QStringLiteral("Quorrel"));
+    m_ui->cpr->setText(kOwnerLine);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool TQrel::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        QWindow* previous = g_lastFocus == windowHandle() ? g_previousFocus.data() : g_lastFocus.data();
+        const bool fromOwnWindow = previous && previous != windowHandle();
+        static QSet<const TQrel*> shownOnce;
+        const bool first = !shownOnce.contains(this);
+        shownOnce.insert(this);
+        if (first || fromOwnWindow)
+            runGuarded([this] { FormActivate(); });
+    }
+    return QMainWindow::event(event);
+}
+
+void TQrel::FormActivate()
+{
+    emit activated();
+}
+
+void TQrel::spdKVClick(QObject* Sender)
+{
+    PageControl* pc = m_ui->PageControl1;
+    for (QWidget* page : pc->pages())
+        pc->setTabVisible(page, false);
+    const auto show = [this, pc](const char* name) { pc->setActivePage(sheet(QLatin1String(name))); };
+    const auto showTab = [this, pc](const char* name) { pc->setTabVisible(sheet(QLatin1String(name)), true); };
+    switch (Sender ? Sender->property("Tag").toInt() : -1) {
+    case 0:
+        show("KVSht");
+        break;
+    case 1:
+        show("LSSht");
+        break;
+    case 2:
+        showTab("LESht");
+        showTab("shtGILE");
+        show("LESht");
+        break;
+    case 3:
+        show("LSyncSht");
+        break;
+    case 4:
+        for (const char* name : {"shtML", "T1Sht", "T2Sht", "T3Sht", "shtOther"})
+            showTab(name);
+        break;
+    case 5:
+        show("LRSht");
+        break;
+    case 6:
+        show("SupSht");
+        break;
+    case 11:
+        show("shtMore");
+        break;
+    default:
+        break;
+    }
+}
+
+void TQrel::Timer1Timer()
+{
+    const int charge = SystemInfo::batteryCharge();
+    const int load = SystemInfo::memoryLoad();
+    m_panels[0]->setText(StatusText::memory(load));
+    m_panels[1]->setText(StatusText::power(charge));
+    m_panels[2]->setText(StatusText::uptime(SystemInfo::tickCount()));
+}
+
+void TQrel::luDblClick()
+{
+    Shell::open(m_programFolder, 5);
+}
+
+void TQrel::IconDblClick()
+{
+    auto* window = new TQrel(this, m_programFolder);
+    window->show();
+}
+
+PageControl* TQrel::pages() const
+{
+    return m_ui->PageControl1;
+}
+
+QWidget* TQrel::sheet(const QString& name) const
+{
+    return m_ui->PageControl1->page(name);
+}
+
+QString TQrel::statusText(int panel) const
+{
+    return m_panels[panel]->text();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Every message box, question and picker of the program. Tests install a Responder, which records what
+// was shown and answers from queued replies, so no dialog ever blocks a test.
+namespace Dialogs {
+
+enum class Kind { Information, Confirm, Error, Input, OpenFile, SaveFile, PickFolder };
+
+void information(const QString& text);
+// Yes/No question with the confirmation icon; true for Yes.
+bool confirm(const QString& text);
+void error(const QString& text);
+// Input box with OK and Cancel; nullopt when cancelled.
+std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value);
+// File and folder pickers; an empty text when cancelled. filter as in QFileDialog ("Text (*.txt)").
+QString openFile(const QString& caption, const QString& filter, const QString& folder = {});
+QString saveFile(const QString& caption, const QString& filter, const QString& folder = {},
+                 const QString& fileName = {});
+QString pickFolder(const QString& caption, const QString& folder = {});
+
+struct Shown
+{
+    Kind kind;
+    QString caption;
+    QString text;
+};
+
+class Responder final
+{
+public:
+    Responder();
+    ~Responder();
+    Responder(const Responder&) = delete;
+    Responder& operator=(const Responder&) = delete;
+
+    // Answers are taken in order; a question without a queued answer gets No / Cancel / nothing.
+    void queueConfirm(bool yes) { m_confirms.append(yes); }
+    void queueInput(std::optional<QString> text) { m_inputs.append(std::move(text)); }
+    void queuePath(const QString& path) { m_paths.append(path); }
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList texts(Kind kind) const;
+    QStringList errors() const { return texts(Kind::Error); }
+    QStringList informations() const { return texts(Kind::Information); }
+    void clear() { m_shown.clear(); }
+
+    // Used by the Dialogs functions.
+    void record(Kind kind, const QString& caption, const QString& text) { m_shown.append({kind, caption, text}); }
+    bool takeConfirm() { return m_confirms.isEmpty() ? false : m_confirms.takeFirst(); }
+    std::optional<QString> takeInput() { return m_inputs.isEmpty() ? std::nullopt : m_inputs.takeFirst(); }
+    QString takePath() { return m_paths.isEmpty() ? QString() : m_paths.takeFirst(); }
+
+private:
+    QList<Shown> m_shown;
+    QList<bool> m_confirms;
+    QList<std::optional<QString>> m_inputs;
+    QStringList m_paths;
+    Responder* m_previous = nullptr;
+};
+
+} // namespace Dialogs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Data folders copied from a system whose file names ignore letter case must keep working here:
+// an existing entry is found whatever the case of its name.
+namespace FileNames {
+
+// The path of `name` inside `folder`: the existing entry whose name equals `name` without regard to
+// case (an exact match wins), else folder + name. `folder` ends with a separator.
+QString resolve(const QString& folder, const QString& name);
+
+// Adds a trailing separator unless the text is empty or already ends with one.
+QString withSeparator(const QString& folder);
+
+} // namespace FileNames

@@ -1,0 +1,72 @@
+#include "platform/LinkOrder.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+QCollator makeCollator()
+{
+    QLocale locale;
+    // The C locale has no collation of its own; fall back to a neutral one rather than byte order.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+// One collator per thread: the search thread sorts nothing, but nothing here should assume that.
+const QCollator& collator()
+{
+    thread_local const QCollator instance = makeCollator();
+    return instance;
+}
+
+} // namespace
+
+namespace LinkOrder {
+
+int compare(const QString& a, const QString& b)
+{
+    return collator().compare(a, b);
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0 || compare(a, b) == 0;
+}
+
+QCollatorSortKey sortKey(const QString& text)
+{
+    return collator().sortKey(text);
+}
+
+void sort(QStringList& lines)
+{
+    const qsizetype n = lines.size();
+    if (n < 2)
+        return;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<size_t>(n));
+    for (const QString& line : std::as_const(lines))
+        keys.push_back(sortKey(line));
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(n);
+    for (const qsizetype i : order)
+        sorted.append(std::move(lines[i]));
+    lines = std::move(sorted);
+}
+
+} // namespace LinkOrder

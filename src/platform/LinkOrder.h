@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCollatorSortKey>
+#include <QString>
+#include <QStringList>
+
+// The order of category and link lists: the user's locale collation, without regard to case, over the
+// whole entry. Equal entries keep their relative order.
+namespace LinkOrder {
+
+// <0, 0 or >0.
+int compare(const QString& a, const QString& b);
+
+// True when the two texts are the same without regard to case (the test used to find an entry).
+bool sameText(const QString& a, const QString& b);
+
+// A key whose byte order is the list order; compute once per entry to sort many entries.
+QCollatorSortKey sortKey(const QString& text);
+
+// Stable sort of many entries in list order.
+void sort(QStringList& lines);
+
+} // namespace LinkOrder

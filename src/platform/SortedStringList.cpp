@@ -1,0 +1,47 @@
+#include "platform/SortedStringList.h"
+
+#include "platform/LinkOrder.h"
+
+#include <algorithm>
+
+SortedStringList::SortedStringList(QStringList lines) : m_items(std::move(lines))
+{
+    LinkOrder::sort(m_items);
+}
+
+qsizetype SortedStringList::add(const QString& text)
+{
+    const auto it = std::upper_bound(m_items.cbegin(), m_items.cend(), text,
+                                     [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
+    const qsizetype index = it - m_items.cbegin();
+    m_items.insert(index, text);
+    return index;
+}
+
+void SortedStringList::addAll(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (lines.size() == 1) {
+        add(lines.first());
+        return;
+    }
+    m_items.append(lines);
+    LinkOrder::sort(m_items);
+}
+
+qsizetype SortedStringList::indexOf(const QString& text) const
+{
+    const auto first = std::lower_bound(m_items.cbegin(), m_items.cend(), text,
+                                        [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
+    for (auto it = first; it != m_items.cend() && LinkOrder::compare(*it, text) == 0; ++it) {
+        if (LinkOrder::sameText(*it, text))
+            return it - m_items.cbegin();
+    }
+    // Entries equal without regard to case but apart in the collation (rare): fall back to a scan.
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,62 @@
+#include "store/LinkGridModel.h"
+
+#include "store/LinkStore.h"
+
+LinkGridModel::LinkGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
+
+int LinkGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+}
+
+int LinkGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant LinkGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const QString& line = m_lines.at(index.row());
+    return index.column() == 0 ? LinkLine::name(line) : LinkLine::url(line);
+}
+
+QVariant LinkGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return section == 0 ? QStringLiteral("Name") : QStringLiteral("URL");
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void LinkGridModel::setLines(QStringList lines)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    endResetModel();
+}
+
+void LinkGridModel::appendLine(const QString& line)
+{
+    const int row = static_cast<int>(m_lines.size());
+    beginInsertRows({}, row, row);
+    m_lines.append(line);
+    endInsertRows();
+}
+
+void LinkGridModel::removeLine(qsizetype row)
+{
+    beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
+    m_lines.removeAt(row);
+    endRemoveRows();
+}
+
+void LinkGridModel::replaceLine(qsizetype row, const QString& line)
+{
+    m_lines[row] = line;
+    emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), 1));
+}

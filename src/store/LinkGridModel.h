@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+// The lines of the shown category as a two-column grid: Name (text before the first "=") and URL.
+// Holds the lines once; the columns are cut out when painted.
+class LinkGridModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit LinkGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const QStringList& lines() const { return m_lines; }
+    qsizetype lineCount() const { return m_lines.size(); }
+    const QString& line(qsizetype row) const { return m_lines.at(row); }
+    void setLines(QStringList lines);
+    void clear() { setLines({}); }
+    void appendLine(const QString& line);
+    void removeLine(qsizetype row);
+    void replaceLine(qsizetype row, const QString& line);
+
+private:
+    QStringList m_lines;
+};

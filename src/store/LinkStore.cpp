@@ -1,0 +1,183 @@
+#include "store/LinkStore.h"
+
+#include "platform/AppError.h"
+#include "platform/FileNames.h"
+#include "platform/TextFile.h"
+#include "platform/UserRegistry.h"
+#include "store/SWSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
+
+} // namespace
+
+LinkStore::LinkStore(QString dataPath) : m_dataPath(std::move(dataPath))
+{
+}
+
+QString LinkStore::categoryListPath() const
+{
+    return hasDataFolder() ? m_dataPath + QStringLiteral("Category.dat") : QString();
+}
+
+QString LinkStore::linkFolder() const
+{
+    return hasDataFolder() ? m_dataPath + QStringLiteral("Link") : QString();
+}
+
+QString LinkStore::trashFolder() const
+{
+    return hasDataFolder() ? m_dataPath + QStringLiteral("Trash") : QString();
+}
+
+QString LinkStore::settingsPath() const
+{
+    return hasDataFolder() ? m_dataPath + QStringLiteral("Quorrex.ini") : QString();
+}
+
+bool LinkStore::isUsableName(const QString& name)
+{
+    return !name.isEmpty() && !HasForbiddenChar(name) && !name.contains(QChar(0));
+}
+
+QString LinkStore::categoryFile(const QString& folder, const QString& category) const
+{
+    if (!hasDataFolder() || !isUsableName(category))
+        return {};
+    return FileNames::resolve(folder + QLatin1Char('/'), category + QStringLiteral(".dat"));
+}
+
+QString LinkStore::linkFilePath(const QString& category) const
+{
+    return categoryFile(linkFolder(), category);
+}
+
+QString LinkStore::trashFilePath(const QString& category) const
+{
+    return categoryFile(trashFolder(), category);
+}
+
+QStringList LinkStore::readCategoryList() const
+{
+    const QString path = categoryListPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    return TextFile::readLines(path);
+}
+
+void LinkStore::writeCategoryList(const QStringList& names) const
+{
+    if (!hasDataFolder())
+        return;
+    TextFile::writeLines(categoryListPath(), names);
+}
+
+namespace {
+
+QStringList readIfExists(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    return TextFile::readLines(path);
+}
+
+} // namespace
+
+QStringList LinkStore::readLinks(const QString& category) const
+{
+    return readIfExists(linkFilePath(category));
+}
+
+QStringList LinkStore::readTrash(const QString& category) const
+{
+    return readIfExists(trashFilePath(category));
+}
+
+void LinkStore::writeCategoryFile(const QString& folder, const QString& category, const QStringList& lines) const
+{
+    if (!hasDataFolder())
+        return;
+    const QString path = categoryFile(folder, category);
+    if (path.isEmpty())
+        throw AppError::cannotCreate(folder + QLatin1Char('/') + category + QStringLiteral(".dat"),
+                                     AppError::systemText(EINVAL));
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        throw AppError::cannotCreate(path, AppError::systemText(errno ? errno : EACCES));
+    TextFile::writeLines(path, lines);
+}
+
+void LinkStore::writeLinks(const QString& category, const QStringList& lines) const
+{
+    writeCategoryFile(linkFolder(), category, lines);
+}
+
+void LinkStore::writeTrash(const QString& category, const QStringList& lines) const
+{
+    writeCategoryFile(trashFolder(), category, lines);
+}
+
+QStringList LinkStore::linkFileNames() const
+{
+    QStringList names;
+    if (hasDataFolder())
+        ListFilesNoExt(linkFolder(), QStringLiteral("*.dat"), names);
+    return names;
+}
+
+namespace LinkLine {
+
+QString name(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.left(eq);
+}
+
+QString url(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+} // namespace LinkLine
+
+bool HasForbiddenChar(const QString& text)
+{
+    for (const QChar c : text) {
+        if (kForbidden.contains(c))
+            return true;
+    }
+    return false;
+}
+
+QString ValidFileName(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!kForbidden.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+void ListFilesNoExt(const QString& folder, const QString& mask, QStringList& target)
+{
+    QString dir = folder.trimmed();
+    if (!dir.isEmpty())
+        dir = FileNames::withSeparator(dir);
+    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList files = d.entryList({mask}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& file : files)
+        target.append(SWSystem::RemoveFileExt(file));
+}
+
+QString ReadRegCU(const QString& key, const QString& name)
+{
+    return UserRegistry::readString(key, name);
+}

@@ -1,0 +1,121 @@
+#include "store/SWSystem.h"
+
+#include "platform/AppError.h"
+#include "platform/FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+[[noreturn]] void raiseSystemError(int code)
+{
+    throw AppError(QStringLiteral("System Error.  Code: %1.\n%2").arg(code).arg(AppError::systemText(code)));
+}
+
+// errno of the step that would make starting `program` fail, or 0.
+int startProblem(const QString& program)
+{
+    QString path = program;
+    if (!program.contains(QLatin1Char('/'))) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty())
+            return ENOENT;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return ENOENT;
+    if (info.isDir() || !info.isExecutable())
+        return EACCES;
+    return 0;
+}
+
+} // namespace
+
+namespace SWSystem {
+
+void RunProcess(const QString& programName, const QString& commandLine, bool wait)
+{
+    QStringList arguments = QProcess::splitCommand(commandLine);
+    QString program = programName;
+    if (program.isEmpty()) {
+        if (arguments.isEmpty())
+            raiseSystemError(ENOENT);
+        program = arguments.takeFirst();
+    }
+    if (const int problem = startProblem(program))
+        raiseSystemError(problem);
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!wait) {
+        if (!process.startDetached())
+            raiseSystemError(ENOEXEC);
+        return;
+    }
+    process.start();
+    if (!process.waitForStarted(-1))
+        raiseSystemError(ENOEXEC);
+    process.waitForFinished(-1);
+}
+
+QString GetTempDir()
+{
+    return FileNames::withSeparator(QDir::tempPath());
+}
+
+QString RemoveFileExt(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return fileName;
+    for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
+        const QChar c = fileName.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return fileName;
+    }
+    return fileName.left(dot);
+}
+
+void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = source.toStdString();
+    const fs::path to = target.toStdString();
+    const auto fail = [&target](int code) {
+        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec))
+        fail(ec ? ec.value() : ENOENT);
+    if (fs::exists(to, ec) && !overwrite)
+        fail(EEXIST);
+    // Copy beside the target, then put it in place: a failed copy never leaves half a file behind.
+    fs::path temp = to;
+    temp += ".quorrel-copy";
+    fs::remove(temp, ec);
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
+        const int code = ec.value();
+        fs::remove(temp, ec);
+        fail(code);
+    }
+    fs::rename(temp, to, ec);
+    if (ec) {
+        const int code = ec.value();
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        fail(code);
+    }
+}
+
+} // namespace SWSystem

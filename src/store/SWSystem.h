@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Small routines shared by many commands. Failures are raised as AppError.
+namespace SWSystem {
+
+// Starts a command line as a new process (programName, when not empty, is the program to run and the
+// command line its arguments' source). With wait, blocks until the process ends. A failed start throws
+// "System Error.  Code: <errno>." followed by a line break and the system's text for the code.
+void RunProcess(const QString& programName, const QString& commandLine, bool wait);
+
+// The temporary folder with a trailing separator; empty when there is none.
+QString GetTempDir();
+
+// The name without the extension after its last path separator or colon.
+QString RemoveFileExt(const QString& fileName);
+
+// Copies one file; an existing target is replaced only with overwrite. A failure throws
+// "Copy Failed (<errno>): <target>" and leaves the target as it was.
+void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite);
+
+} // namespace SWSystem

@@ -1,0 +1,2 @@
+quorrel_add_test(test_statustext ${CMAKE_CURRENT_LIST_DIR}/tst_StatusText.cpp)
+quorrel_add_test(test_mainwindow ${CMAKE_CURRENT_LIST_DIR}/tst_MainWindow.cpp GUI)

@@ -1,0 +1,165 @@
+#include "app/Quorrex_main.h"
+#include "common/TestSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/PageControl.h"
+#include "platform/Shell.h"
+#include "platform/UserRegistry.h"
+#include "store/LinkLibraryPage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    static QString label(const TQrel& w, const char* name)
+    {
+        return w.findChild<QLabel*>(QLatin1String(name))->text();
+    }
+
+private slots:
+    void firstStartInAnEmptyFolder()
+    {
+        TestFolder folder;
+        Dialogs::Responder responder;
+        TQrel w(nullptr, folder.path());
+        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28")),
+                 QCoreApplication::applicationFilePath());
+        QCOMPARE(w.DataPath, folder.path());
+        QCOMPARE(label(w, "TotCat"), QStringLiteral("-"));
+        QCOMPARE(label(w, "TotLink"), QStringLiteral("-"));
+        QVERIFY(w.library()->categories().isEmpty());
+        QCOMPARE(w.pages()->activePage()->objectName(), QStringLiteral("KVSht"));
+        QVERIFY(w.pages()->visibleTabs().isEmpty());
+        QCOMPARE(label(w, "title"), QStringLiteral("Quorrel"));
+        QCOMPARE(label(w, "lu"), QStringLiteral("2016.8"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorrel"));
+        QVERIFY(responder.shown().isEmpty());
+        QVERIFY(!folder.exists(QStringLiteral("Category.dat")));
+    }
+
+    void startsWithTheSavedListAndTargets()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Work", "Daily", "news"});
+        folder.writeLines(QStringLiteral("Quorrex.ini"), {"[CM2]", "Copy=Work", "Move=news"});
+        TQrel w(nullptr, folder.path());
+        QCOMPARE(w.library()->categories(), (QStringList{"Daily", "news", "Work"}));
+        QCOMPARE(label(w, "TotCat"), QStringLiteral("3"));
+        QCOMPARE(label(w, "TotLink"), QStringLiteral("0"));
+        QCOMPARE(w.library()->categoryIndex(), -1);
+        QCOMPARE(w.LastCopyTo, QStringLiteral("Work"));
+        QCOMPARE(w.LastMoveTo, QStringLiteral("news"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("spdLS"))->text(), QStringLiteral("Link \rSearcher"));
+    }
+
+    void failedRegistryWriteLeavesNoDataFolder()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
+        folder.write(QStringLiteral("registry-blocker"), "");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file(QStringLiteral("registry-blocker")));
+        Dialogs::Responder responder;
+        TQrel w(nullptr, folder.path());
+        QCOMPARE(responder.errors(), QStringList{"Error creating system registry entry"});
+        QVERIFY(w.DataPath.isEmpty());
+        QVERIFY(w.library()->categories().isEmpty());
+        QCOMPARE(label(w, "TotCat"), QStringLiteral("-"));
+        // Its commands write nowhere.
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Button21")), Qt::LeftButton);
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), QStringList{"News"});
+        QVERIFY(!QFileInfo::exists(QStringLiteral("Category.dat")));
+    }
+
+    void unreadableCategoryListStillFinishesCreation()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Category.dat"))));
+        Dialogs::Responder responder;
+        TQrel w(nullptr, folder.path());
+        QCOMPARE(responder.errors().size(), 1);
+        QVERIFY(responder.errors().first().startsWith(QStringLiteral("Cannot open file \"")));
+        QCOMPARE(label(w, "title"), QStringLiteral("Quorrel"));
+        QCOMPARE(w.DataPath, folder.path());
+    }
+
+    void pageSwitch_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("library") << "spdKV" << "KVSht" << QStringList();
+        QTest::newRow("searcher") << "spdLS" << "LSSht" << QStringList();
+        QTest::newRow("extractor: two tabs") << "spdLE" << "LESht"
+                                             << QStringList{"Link Extractor", "Google Image Link Extractor"};
+        QTest::newRow("synchronizer") << "spdLSync" << "LSyncSht" << QStringList();
+        QTest::newRow("extras: five tabs, My Links in front")
+            << "spdTools" << "shtML"
+            << QStringList{"My Links", "Link Shortener", "Link Encoder && Decoder", "Mass Link Launcher", "OTHER"};
+        QTest::newRow("link reference") << "spdLinkRef" << "LRSht" << QStringList();
+        QTest::newRow("support") << "SpeedButton1" << "SupSht" << QStringList();
+        QTest::newRow("more software") << "sbMore" << "shtMore" << QStringList();
+    }
+    void pageSwitch()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        QFETCH(QStringList, tabs);
+        TestFolder folder;
+        TQrel w(nullptr, folder.path());
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("spdTools")), Qt::LeftButton);
+        QToolButton* b = w.findChild<QToolButton*>(button);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(b->isChecked());
+        QCOMPARE(w.pages()->activePage()->objectName(), page);
+        QCOMPARE(w.pages()->visibleTabs(), tabs);
+    }
+
+    void unknownGroupShowsNoPage()
+    {
+        TestFolder folder;
+        TQrel w(nullptr, folder.path());
+        QObject sender;
+        sender.setProperty("Tag", 7);
+        w.spdKVClick(&sender);
+        QCOMPARE(w.pages()->activePage(), nullptr);
+    }
+
+    void statusBarTicks()
+    {
+        TestFolder folder;
+        TQrel w(nullptr, folder.path());
+        QCOMPARE(w.statusText(2), QStringLiteral("System Uptime : -"));
+        w.Timer1Timer();
+        QVERIFY(w.statusText(0).startsWith(QStringLiteral("Memory Usage : ")));
+        QVERIFY(w.statusText(1).startsWith(QStringLiteral("Power : ")));
+        QVERIFY(w.statusText(2).contains(QStringLiteral(" Second(s)")));
+        QTRY_VERIFY_WITH_TIMEOUT(w.statusText(2) != QStringLiteral("System Uptime : -"), 3000);
+    }
+
+    void bannerDoubleClicks()
+    {
+        TestFolder folder;
+        Shell::Recorder shell;
+        TQrel w(nullptr, folder.path());
+        QTest::mouseDClick(w.findChild<QLabel*>(QStringLiteral("lu")), Qt::LeftButton);
+        QCOMPARE(shell.opened().size(), 1);
+        QCOMPARE(shell.opened().first().address, folder.path());
+        QCOMPARE(shell.opened().first().showMode, 5);
+
+        QTest::mouseDClick(w.findChild<QLabel*>(QStringLiteral("Icon")), Qt::LeftButton);
+        const QList<TQrel*> windows = w.findChildren<TQrel*>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows.first()->isVisible());
+        QCOMPARE(Qrel, &w);
+        QCOMPARE(windows.first()->DataPath, folder.path());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A data folder and a registry of its own for one test; nothing touches the user's files.
+class TestFolder
+{
+public:
+    TestFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_registry.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_registry.path());
+    }
+
+    // The data folder with a trailing separator.
+    QString path() const { return m_data.path() + QLatin1Char('/'); }
+    QString file(const QString& relative) const { return path() + relative; }
+    QString registryPath() const { return m_registry.path(); }
+
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        const QString full = file(relative);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Lines joined with CR LF after each, as the program writes them.
+    void writeLines(const QString& relative, const QStringList& lines) const
+    {
+        QByteArray bytes;
+        for (const QString& line : lines)
+            bytes += line.toUtf8() + "\r\n";
+        write(relative, bytes);
+    }
+
+    QByteArray read(const QString& relative) const
+    {
+        QFile f(file(relative));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll();
+    }
+
+    QStringList readLines(const QString& relative) const
+    {
+        const QByteArray bytes = read(relative);
+        QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    bool exists(const QString& relative) const { return QFileInfo::exists(file(relative)); }
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_registry;
+};
+
+// A child control by its object name; fails the test when missing.
+template <typename T>
+T* child(const QObject* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qWarning("no control named %s", qPrintable(name));
+    return found;
+}

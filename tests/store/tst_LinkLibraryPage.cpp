@@ -1,0 +1,158 @@
+#include "common/TestSupport.h"
+#include "platform/Dialogs.h"
+#include "store/LinkGridModel.h"
+#include "store/LinkLibraryPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+class TestLinkLibraryPage : public QObject
+{
+    Q_OBJECT
+
+    struct Page
+    {
+        explicit Page(const TestFolder& folder)
+        {
+            page.setStore(LinkStore(folder.path()));
+            page.loadCategoryList();
+        }
+        QListWidget* lstCat() { return child<QListWidget>(&page, QStringLiteral("lstCat")); }
+        QString text(const char* name) { return page.findChild<QWidget*>(QLatin1String(name))->property("text").toString(); }
+        bool enabled(const char* name) { return page.findChild<QWidget*>(QLatin1String(name))->isEnabled(); }
+        void clickCategory(int row) { lstCat()->setCurrentRow(row); }
+        LinkLibraryPage page;
+    };
+
+private slots:
+    void loadsCategoryListSortedWithDuplicates()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Work", "news", "Daily", "news"});
+        Page p(folder);
+        QCOMPARE(p.page.categories(), (QStringList{"Daily", "news", "news", "Work"}));
+        QCOMPARE(p.text("TotCat"), QStringLiteral("4"));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("0"));
+        QCOMPARE(p.page.categoryIndex(), -1);
+    }
+
+    void missingCategoryListKeepsTheDashes()
+    {
+        TestFolder folder;
+        Page p(folder);
+        QVERIFY(p.page.categories().isEmpty());
+        QCOMPARE(p.text("TotCat"), QStringLiteral("-"));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("-"));
+    }
+
+    void showsACategory()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"A=B=C", "http://no-name", "Daily=http://d"});
+        Page p(folder);
+        p.clickCategory(0);
+        QCOMPARE(p.text("txtCat"), QStringLiteral("News"));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("3"));
+        LinkGridModel* grid = p.page.links();
+        QCOMPARE(grid->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
+        QCOMPARE(grid->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("URL"));
+        QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("A"));
+        QCOMPARE(grid->index(0, 1).data().toString(), QStringLiteral("B=C"));
+        QCOMPARE(grid->index(1, 0).data().toString(), QString());
+        QCOMPARE(grid->index(1, 1).data().toString(), QStringLiteral("http://no-name"));
+        QCOMPARE(p.page.currentRow(), 0);
+        QCOMPARE(p.text("txtName"), QStringLiteral("A"));
+        QCOMPARE(p.text("txtLink"), QStringLiteral("B=C"));
+        QVERIFY(p.enabled("btnLaunch"));
+        QVERIFY(p.enabled("btnRemove"));
+
+        // A row clicked fills the boxes.
+        QTableView* view = child<QTableView>(&p.page, QStringLiteral("lstLink"));
+        view->setCurrentIndex(grid->index(2, 0));
+        QCOMPARE(p.text("txtName"), QStringLiteral("Daily"));
+        QCOMPARE(p.text("txtLink"), QStringLiteral("http://d"));
+    }
+
+    void categoryWithoutLinkFile()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Empty", "News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        Page p(folder);
+        p.clickCategory(1);
+        p.clickCategory(0);
+        QCOMPARE(p.page.links()->lineCount(), 0);
+        QCOMPARE(p.text("TotLink"), QStringLiteral("0"));
+        QCOMPARE(p.text("txtName"), QStringLiteral("a"));  // the boxes keep their text
+        QVERIFY(!p.enabled("btnLaunch"));
+        QVERIFY(!p.enabled("btnc2"));
+        QVERIFY(p.enabled("btnRemove"));
+        QVERIFY(p.enabled("btnHTML"));
+    }
+
+    void refreshRebuildsFromLinkFiles()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Never got a link", "news"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
+        folder.writeLines(QStringLiteral("Link/Extra.dat"), {"e=1", "e=2"});
+        folder.write(QStringLiteral("Link/.Hidden.dat"), "");
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link/Folder.dat"))));
+        Page p(folder);
+        QTest::mouseClick(child<QPushButton>(&p.page, QStringLiteral("Button21")), Qt::LeftButton);
+        QCOMPARE(p.page.categories(), (QStringList{".Hidden", "Extra", "News"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (QStringList{".Hidden", "Extra", "News"}));
+        QCOMPARE(p.text("TotCat"), QStringLiteral("3"));
+        QCOMPARE(p.page.categoryIndex(), 0);
+        QCOMPARE(p.text("txtCat"), QStringLiteral(".Hidden"));
+    }
+
+    void refreshWithoutLinkFilesKeepsTheGrid()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
+        Page p(folder);
+        p.clickCategory(0);
+        QFile::remove(folder.file(QStringLiteral("Link/News.dat")));
+        p.page.RefreshCat();
+        QVERIFY(p.page.categories().isEmpty());
+        QCOMPARE(folder.read(QStringLiteral("Category.dat")), QByteArray());
+        QCOMPARE(p.page.links()->lineCount(), 1);
+        QCOMPARE(p.text("TotLink"), QStringLiteral("1"));
+    }
+
+    void sortedLLSortsAndSaves()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"C=1", "b=1", "a=1", "b=1"});
+        Page p(folder);
+        p.clickCategory(0);
+        p.page.SortedLL();
+        QCOMPARE(p.page.links()->lines(), (QStringList{"a=1", "b=1", "b=1", "C=1"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (QStringList{"a=1", "b=1", "b=1", "C=1"}));
+    }
+
+    void unreadableLinkFileGoesToTheErrorBox()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link"))));
+        // A link "file" that is a folder cannot be read.
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link/News.dat"))));
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.clickCategory(0);
+        QCOMPARE(responder.errors().size(), 1);
+        QVERIFY(responder.errors().first().startsWith(QStringLiteral("Cannot open file \"")));
+    }
+};
+
+QTEST_MAIN(TestLinkLibraryPage)
+#include "tst_LinkLibraryPage.moc"

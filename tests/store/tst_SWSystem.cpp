@@ -1,0 +1,91 @@
+#include "common/TestSupport.h"
+#include "platform/AppError.h"
+#include "store/SWSystem.h"
+
+class TestSWSystem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void removeFileExt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("plain") << "Work.dat" << "Work";
+        QTest::newRow("two full stops") << "a.b.dat" << "a.b";
+        QTest::newRow("only an extension") << ".dat" << "";
+        QTest::newRow("no extension") << "README" << "README";
+        QTest::newRow("full stop in a folder name") << "/data/v1.2/list" << "/data/v1.2/list";
+        QTest::newRow("full stop before a backslash") << "C:\\a.b\\c" << "C:\\a.b\\c";
+        QTest::newRow("full stop before a colon") << "x.y:z" << "x.y:z";
+    }
+    void removeFileExt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        QCOMPARE(SWSystem::RemoveFileExt(name), result);
+    }
+
+    void tempDirEndsWithSeparator()
+    {
+        const QString dir = SWSystem::GetTempDir();
+        QVERIFY(dir.endsWith(QLatin1Char('/')));
+        QVERIFY(QFileInfo(dir).isDir());
+    }
+
+    void copyFileOrRaise()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("a.dat"), "new");
+        folder.write(QStringLiteral("b.dat"), "old");
+        const QString source = folder.file(QStringLiteral("a.dat"));
+        const QString target = folder.file(QStringLiteral("b.dat"));
+
+        const auto failure = [](const std::function<void()>& copy) -> QString {
+            try {
+                copy();
+            } catch (const AppError& e) {
+                return e.message();
+            }
+            return {};
+        };
+        const QString exists = failure([&] { SWSystem::CopyFileOrRaise(source, target, false); });
+        QVERIFY2(exists.startsWith(QStringLiteral("Copy Failed (")) && exists.endsWith(QStringLiteral("): ") + target),
+                 qPrintable(exists));
+        QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
+
+        const QString missing = failure([&] { SWSystem::CopyFileOrRaise(folder.file(QStringLiteral("none")), target, true); });
+        QCOMPARE(missing, QStringLiteral("Copy Failed (2): ") + target);
+        QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
+
+        SWSystem::CopyFileOrRaise(source, target, true);
+        QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("new"));
+        SWSystem::CopyFileOrRaise(source, folder.file(QStringLiteral("c.dat")), false);
+        QCOMPARE(folder.read(QStringLiteral("c.dat")), QByteArray("new"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);  // nothing left beside
+    }
+
+    void runProcessWaitsForTheProgram()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\nsleep 0.2\necho edited >> \"$1\"\n");
+        QFile::setPermissions(folder.file(QStringLiteral("edit.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        folder.write(QStringLiteral("a b.dat"), "x\n");
+        SWSystem::RunProcess(QString(),
+                             QStringLiteral("\"%1\" \"%2\"").arg(folder.file(QStringLiteral("edit.sh")), folder.file(QStringLiteral("a b.dat"))),
+                             true);
+        QCOMPARE(folder.read(QStringLiteral("a b.dat")), QByteArray("x\nedited\n"));
+    }
+
+    void runProcessFailureText()
+    {
+        try {
+            SWSystem::RunProcess(QString(), QStringLiteral("no-such-program-here \"/tmp/x\""), true);
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), QStringLiteral("System Error.  Code: 2.\n") + AppError::systemText(2));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSWSystem)
+#include "tst_SWSystem.moc"
