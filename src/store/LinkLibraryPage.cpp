@@ -36,7 +36,7 @@ void LinkLibraryPage::loadCategoryList()
     if (!m_store.hasDataFolder() || !QFileInfo::exists(m_store.categoryListPath()))
         return;
     setCategories(m_store.readCategoryList());
-    m_ui->TotCat->setText(QString::number(m_categories.size()));
+    showCategoryCount();
     m_ui->TotLink->setText(QStringLiteral("0"));
 }
 
@@ -62,6 +62,26 @@ void LinkLibraryPage::selectCategory(int index)
 int LinkLibraryPage::findCategory(const QString& name) const
 {
     return static_cast<int>(m_categories.indexOf(name));
+}
+
+int LinkLibraryPage::insertCategory(const QString& name)
+{
+    const int index = static_cast<int>(m_categories.add(name));
+    const QSignalBlocker blocker(m_ui->lstCat);
+    m_ui->lstCat->insertItem(index, name);
+    return index;
+}
+
+void LinkLibraryPage::removeCategoryAt(int index)
+{
+    m_categories.removeAt(index);
+    const QSignalBlocker blocker(m_ui->lstCat);
+    delete m_ui->lstCat->takeItem(index);
+}
+
+void LinkLibraryPage::showCategoryCount()
+{
+    m_ui->TotCat->setText(QString::number(m_categories.size()));
 }
 
 void LinkLibraryPage::setCategories(QStringList names)
@@ -115,7 +135,7 @@ void LinkLibraryPage::RefreshCat()
     if (!m_store.hasDataFolder())
         return;
     setCategories(m_store.linkFileNames());
-    m_ui->TotCat->setText(QString::number(m_categories.size()));
+    showCategoryCount();
     if (!m_categories.isEmpty()) {
         selectCategory(0);
         lstCatClick();

@@ -38,6 +38,12 @@ public:
     void selectCategory(int index);
     // Index of the first entry equal to name without regard to case, or -1.
     int findCategory(const QString& name) const;
+    // Puts a name into the list in its sorted place (no file is written); returns its index.
+    int insertCategory(const QString& name);
+    // Takes an entry out of the list (no file is written).
+    void removeCategoryAt(int index);
+    // TotCat shows the number of categories.
+    void showCategoryCount();
 
     // The link grid: lines of the shown category and the current row (0-based line index).
     LinkGridModel* links() const { return m_links; }
