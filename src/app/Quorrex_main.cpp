@@ -1,6 +1,7 @@
 #include "app/Quorrex_main.h"
 
 #include "app/StatusText.h"
+#include "platform/FileDrop.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/PageControl.h"
@@ -9,6 +10,13 @@
 #include "platform/UserRegistry.h"
 #include "store/LinkLibraryPage.h"
 #include "store/Settings.h"
+#include "tools/LinkSearcherPage.h"
+#include "tools/LinkExtractorPage.h"
+#include "tools/EncoderPage.h"
+#include "tools/MassLauncherPage.h"
+#include "store/ui_LinkLibraryPage.h"
+#include "tools/ui_EncoderPage.h"
+#include "tools/ui_MassLauncherPage.h"
 #include "ui_Quorrex_main.h"
 
 #include <QApplication>
@@ -66,6 +74,13 @@ private:
     std::function<void()> m_action;
 };
 
+// A button whose picture others copy needs one of its own.
+void giveIconIfNone(QAbstractButton* button, const char* themeName, QStyle::StandardPixmap fallback)
+{
+    if (button->icon().isNull())
+        button->setIcon(QIcon::fromTheme(QLatin1String(themeName), button->style()->standardIcon(fallback)));
+}
+
 } // namespace
 
 TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), m_ui(std::make_unique<Ui::TQrel>())
@@ -77,6 +92,8 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), 
     m_programFolder = dataFolder.isEmpty() ? QCoreApplication::applicationDirPath() : dataFolder;
     m_programFolder = QDir::cleanPath(m_programFolder) + QLatin1Char('/');
 
+    // The pictures and the skin live in the static library's resources.
+    Q_INIT_RESOURCE(quorrel);
     m_ui->setupUi(this);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
@@ -89,6 +106,9 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), 
     m_ui->btnDonate->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
 
     createPages();
+    giveIconIfNone(m_library->ui()->btnPaste, "edit-paste", QStyle::SP_ArrowDown);
+    giveIconIfNone(m_library->ui()->btnCLink, "edit-copy", QStyle::SP_FileIcon);
+    giveIconIfNone(m_library->ui()->btnLaunch, "go-jump", QStyle::SP_CommandLink);
     createStatusBar();
     connectHandlers();
 
@@ -129,15 +149,16 @@ QWidget* TQrel::addSheet(const QString& name, const QString& caption, QWidget* c
 void TQrel::createPages()
 {
     m_library = new LinkLibraryPage;
+    m_library->bindState(&CopiedLink, &LastCopyTo, &LastMoveTo);
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
-    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), nullptr);
-    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), nullptr);
+    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), new LinkSearcherPage);
+    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), new LinkExtractorPage);
     addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"), nullptr);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), nullptr);
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
     addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), nullptr);
-    addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), nullptr);
-    addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), nullptr);
+    addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), m_encoder = new EncoderPage);
+    addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), m_launcher = new MassLauncherPage);
     addSheet(QStringLiteral("ShoterSht"), QStringLiteral("Link Shoter"), nullptr);
     addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"), nullptr);
     addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), nullptr);
@@ -181,18 +202,21 @@ void TQrel::connectHandlers()
 
 void TQrel::FormCreate()
 {
-    m_ui->SpeedButton1->setToolTip(QStringLiteral("We need your Support to\r         \"Stay Alive\""));
+    m_ui->SpeedButton1->setToolTip(QStringLiteral("We need your Support to\n         \"Stay Alive\""));
+    m_launcher->dropMLL()->registerControl(m_launcher->ui()->LinkList);
+    m_launcher->dropMLL()->registerControl(m_encoder->ui()->txtED);
 
     PageControl* pc = m_ui->PageControl1;
     for (QWidget* page : pc->pages())
         pc->setTabVisible(page, false);
     pc->setActivePage(sheet(QStringLiteral("KVSht")));
 
+    // Two-line captions; Qt breaks a caption at a line feed where the old layout used a carriage return.
     m_ui->spdKV->setText(QStringLiteral("Quorrel"));
-    m_ui->spdLS->setText(QStringLiteral("Link \rSearcher"));
-    m_ui->spdLE->setText(QStringLiteral("Link \rExtractor"));
-    m_ui->spdLSync->setText(QStringLiteral("Link \rSynchronizer"));
-    m_ui->spdLinkRef->setText(QStringLiteral("Link \rReference"));
+    m_ui->spdLS->setText(QStringLiteral("Link \nSearcher"));
+    m_ui->spdLE->setText(QStringLiteral("Link \nExtractor"));
+    m_ui->spdLSync->setText(QStringLiteral("Link \nSynchronizer"));
+    m_ui->spdLinkRef->setText(QStringLiteral("Link \nReference"));
 
     LastCopyTo.clear();
     LastMoveTo.clear();
@@ -210,6 +234,10 @@ void TQrel::FormCreate()
         DataPath = m_programFolder;
         m_library->setStore(LinkStore(DataPath));
         m_library->loadCategoryList();
+        m_encoder->ui()->BitBtn6->setIcon(m_library->ui()->btnPaste->icon());
+        m_encoder->ui()->button18->setIcon(m_library->ui()->btnCLink->icon());
+        m_launcher->ui()->Button34->setIcon(m_library->ui()->btnPaste->icon());
+        m_launcher->ui()->Button35->setIcon(m_library->ui()->btnLaunch->icon());
     } catch (...) {
         failure = std::current_exception();
     }

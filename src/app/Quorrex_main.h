@@ -7,7 +7,9 @@
 namespace Ui {
 class TQrel;
 }
+class EncoderPage;
 class LinkLibraryPage;
+class MassLauncherPage;
 class PageControl;
 class QLabel;
 class QTimer;
@@ -30,6 +32,8 @@ public:
     PageControl* pages() const;
     QWidget* sheet(const QString& name) const;
     LinkLibraryPage* library() const { return m_library; }
+    EncoderPage* encoder() const { return m_encoder; }
+    MassLauncherPage* launcher() const { return m_launcher; }
     QString statusText(int panel) const;
     Ui::TQrel* ui() const { return m_ui.get(); }
 
@@ -58,6 +62,8 @@ private:
     std::unique_ptr<Ui::TQrel> m_ui;
     QString m_programFolder;
     LinkLibraryPage* m_library = nullptr;
+    EncoderPage* m_encoder = nullptr;
+    MassLauncherPage* m_launcher = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* Timer1 = nullptr;
 };

@@ -48,7 +48,10 @@ QCollatorSortKey sortKey(const QString& text)
     return collator().sortKey(text);
 }
 
-void sort(QStringList& lines)
+namespace {
+
+// Sorts with one collation key per entry: far fewer collator calls than comparing pairs.
+void sortByKeys(QStringList& lines)
 {
     const qsizetype n = lines.size();
     if (n < 2)
@@ -67,6 +70,30 @@ void sort(QStringList& lines)
     for (const qsizetype i : order)
         sorted.append(std::move(lines[i]));
     lines = std::move(sorted);
+}
+
+} // namespace
+
+void sort(QStringList& lines)
+{
+    // Files the program wrote are sorted already, or sorted with a few lines appended: only the unsorted
+    // tail is sorted, then merged in.
+    const qsizetype n = lines.size();
+    qsizetype sortedPrefix = 1;
+    while (sortedPrefix < n && compare(lines[sortedPrefix - 1], lines[sortedPrefix]) <= 0)
+        ++sortedPrefix;
+    if (sortedPrefix >= n)
+        return;
+    if (sortedPrefix < n / 2) {
+        sortByKeys(lines);
+        return;
+    }
+    QStringList tail = lines.mid(sortedPrefix);
+    sortByKeys(tail);
+    lines.resize(sortedPrefix);
+    lines.append(std::move(tail));
+    std::inplace_merge(lines.begin(), lines.begin() + sortedPrefix, lines.end(),
+                       [](const QString& a, const QString& b) { return compare(a, b) < 0; });
 }
 
 } // namespace LinkOrder

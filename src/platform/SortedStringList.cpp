@@ -9,11 +9,16 @@ SortedStringList::SortedStringList(QStringList lines) : m_items(std::move(lines)
     LinkOrder::sort(m_items);
 }
 
-qsizetype SortedStringList::add(const QString& text)
+qsizetype SortedStringList::insertionIndex(const QString& text) const
 {
     const auto it = std::upper_bound(m_items.cbegin(), m_items.cend(), text,
                                      [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
-    const qsizetype index = it - m_items.cbegin();
+    return it - m_items.cbegin();
+}
+
+qsizetype SortedStringList::add(const QString& text)
+{
+    const qsizetype index = insertionIndex(text);
     m_items.insert(index, text);
     return index;
 }

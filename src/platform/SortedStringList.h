@@ -13,6 +13,8 @@ public:
 
     // Inserts one entry in place; returns its index.
     qsizetype add(const QString& text);
+    // Where add() would put text: after every entry that is not greater.
+    qsizetype insertionIndex(const QString& text) const;
     // Adds many entries (one sort, not one insert each).
     void addAll(const QStringList& lines);
     void removeAt(qsizetype index) { m_items.removeAt(index); }

@@ -15,8 +15,9 @@ int memoryLoad()
         return 0;
     qint64 total = 0;
     qint64 available = -1;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
+    // Files under /proc report no size, so read to the end rather than asking atEnd().
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
         const auto value = [&line] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(); };
         if (line.startsWith("MemTotal:"))
             total = value();

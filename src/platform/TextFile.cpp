@@ -55,6 +55,7 @@ QStringList splitLines(const QString& text)
     QStringList lines;
     const QChar* data = text.constData();
     const qsizetype n = text.size();
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = data[i].unicode();

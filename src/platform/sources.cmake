@@ -6,11 +6,15 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/UserRegistry.h platform/UserRegistry.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
-  platform/SystemInfo.h platform/SystemInfo.cpp)
+  platform/SystemInfo.h platform/SystemInfo.cpp
+  platform/ProcessPriority.h platform/ProcessPriority.cpp)
 list(APPEND QUORREL_GUI_SOURCES
   platform/Shell.h platform/Shell.cpp
   platform/Dialogs.h platform/Dialogs.cpp
   platform/Guarded.h platform/Guarded.cpp
   platform/Modal.h platform/Modal.cpp
   platform/PageControl.h platform/PageControl.cpp
+  platform/FileDrop.h platform/FileDrop.cpp
+  platform/MemoLines.h platform/MemoLines.cpp
+  platform/WebView.h platform/WebView.cpp
 )

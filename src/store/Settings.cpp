@@ -29,9 +29,26 @@ void profileInsert(IniFile& ini, qsizetype index)
 
 void profileRemove(IniFile& ini, qsizetype index)
 {
+    profileTakeOut(ini, index);
+}
+
+ProfileFlags profileTakeOut(IniFile& ini, qsizetype index)
+{
+    ProfileFlags flags;
     const QStringList keys = ini.keys(kProfile);
-    for (const QString& key : keys)
-        ini.writeString(kProfile, key, takeOut(ini.readString(kProfile, key), index));
+    for (const QString& key : keys) {
+        const QString value = ini.readString(kProfile, key);
+        if (index < value.size())
+            flags.append({key, value.at(index)});
+        ini.writeString(kProfile, key, takeOut(value, index));
+    }
+    return flags;
+}
+
+void profilePutBack(IniFile& ini, qsizetype index, const ProfileFlags& flags)
+{
+    for (const auto& [key, flag] : flags)
+        ini.writeString(kProfile, key, putIn(ini.readString(kProfile, key), index, flag));
 }
 
 } // namespace Settings

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QChar>
+#include <QList>
 #include <QString>
+#include <utility>
 
 class IniFile;
 
@@ -21,5 +24,12 @@ QString takeOut(const QString& value, qsizetype i);
 // Applied to every key of Profile, each written back at once.
 void profileInsert(IniFile& ini, qsizetype index);
 void profileRemove(IniFile& ini, qsizetype index);
+
+// A category that changes its place in the list takes its flags along: profileTakeOut removes the flag at
+// the old index from every value and returns each key's flag (keys whose value was too short have none);
+// profilePutBack puts them in at the new index.
+using ProfileFlags = QList<std::pair<QString, QChar>>;
+ProfileFlags profileTakeOut(IniFile& ini, qsizetype index);
+void profilePutBack(IniFile& ini, qsizetype index, const ProfileFlags& flags);
 
 } // namespace Settings

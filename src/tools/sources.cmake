@@ -1,2 +1,13 @@
-list(APPEND QUORREL_CORE_SOURCES)
-list(APPEND QUORREL_GUI_SOURCES)
+list(APPEND QUORREL_CORE_SOURCES
+  tools/LinkMatch.h tools/LinkMatch.cpp
+  tools/SearchResultModel.h tools/SearchResultModel.cpp
+  tools/TLSThread.h tools/TLSThread.cpp
+  tools/LinkSearch.h tools/LinkSearch.cpp
+  tools/URLRoutines.h tools/URLRoutines.cpp
+  tools/ExtractNT.h tools/ExtractNT.cpp)
+list(APPEND QUORREL_GUI_SOURCES
+  tools/LinkSearcherPage.h tools/LinkSearcherPage.cpp tools/LinkSearcherPage.ui
+  tools/EncoderPage.h tools/EncoderPage.cpp tools/EncoderPage.ui
+  tools/MassLauncherPage.h tools/MassLauncherPage.cpp tools/MassLauncherPage.ui
+  tools/LinkExtractorPage.h tools/LinkExtractorPage.cpp tools/LinkExtractorPage.ui
+  tools/Quorrex_WB.h tools/Quorrex_WB.cpp tools/Quorrex_WB.ui)

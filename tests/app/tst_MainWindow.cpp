@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(w.library()->categoryIndex(), -1);
         QCOMPARE(w.LastCopyTo, QStringLiteral("Work"));
         QCOMPARE(w.LastMoveTo, QStringLiteral("news"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("spdLS"))->text(), QStringLiteral("Link \rSearcher"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("spdLS"))->text(), QStringLiteral("Link \nSearcher"));
     }
 
     void failedRegistryWriteLeavesNoDataFolder()

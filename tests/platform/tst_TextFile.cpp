@@ -2,6 +2,9 @@
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestTextFile : public QObject
 {
     Q_OBJECT
@@ -72,18 +75,39 @@ private slots:
     {
         TestFolder folder;
         folder.writeLines(QStringLiteral("Link/a.dat"), {"old=1"});
-        // A folder where the save must put its temporary file cannot be written: make the target's
-        // folder a place no file can be created in, even for an administrator.
-        const QString blocked = folder.file(QStringLiteral("blocked"));
-        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/x.dat")));
+        const QString path = folder.file(QStringLiteral("Link/a.dat"));
+        QStringList big;
+        for (int i = 0; i < 5000; ++i)
+            big.append(QStringLiteral("link %1=http://example.com/%1").arg(i));
+
+        // A disk that fills up during the save: writes past 4 KiB fail, as they would on a full disk.
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString message;
         try {
-            TextFile::writeLines(blocked + QStringLiteral("/x.dat"), {"new=1"});
-            QFAIL("no error");
+            TextFile::writeLines(path, big);
         } catch (const AppError& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot create file \"")), qPrintable(e.message()));
+            message = e.message();
         }
-        QVERIFY(QFileInfo(blocked + QStringLiteral("/x.dat")).isDir());
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, previousHandler);
+
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(message));
         QCOMPARE(folder.readLines(QStringLiteral("Link/a.dat")), QStringList{"old=1"});
+        QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::Files | QDir::Hidden), QStringList{"a.dat"});
+    }
+
+    void folderInPlaceOfTheFileIsAnError()
+    {
+        TestFolder folder;
+        const QString path = folder.file(QStringLiteral("x.dat"));
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY_THROWS_EXCEPTION(AppError, TextFile::writeLines(path, {"new=1"}));
+        QVERIFY(QFileInfo(path).isDir());
     }
 };
 

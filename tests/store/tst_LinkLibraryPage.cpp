@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -21,10 +21,10 @@ class TestLinkLibraryPage : public QObject
             page.setStore(LinkStore(folder.path()));
             page.loadCategoryList();
         }
-        QListWidget* lstCat() { return child<QListWidget>(&page, QStringLiteral("lstCat")); }
+        QListView* lstCat() { return child<QListView>(&page, QStringLiteral("lstCat")); }
         QString text(const char* name) { return page.findChild<QWidget*>(QLatin1String(name))->property("text").toString(); }
         bool enabled(const char* name) { return page.findChild<QWidget*>(QLatin1String(name))->isEnabled(); }
-        void clickCategory(int row) { lstCat()->setCurrentRow(row); }
+        void clickCategory(int row) { lstCat()->setCurrentIndex(lstCat()->model()->index(row, 0)); }
         LinkLibraryPage page;
     };
 

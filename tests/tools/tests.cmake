@@ -1,1 +1,10 @@
 # tests of src/tools
+quorrel_add_test(test_urlroutines ${CMAKE_CURRENT_LIST_DIR}/tst_URLRoutines.cpp)
+quorrel_add_test(test_extractnt ${CMAKE_CURRENT_LIST_DIR}/tst_ExtractNT.cpp)
+quorrel_add_test(test_encoderpage ${CMAKE_CURRENT_LIST_DIR}/tst_EncoderPage.cpp GUI)
+quorrel_add_test(test_masslauncherpage ${CMAKE_CURRENT_LIST_DIR}/tst_MassLauncherPage.cpp GUI)
+quorrel_add_test(test_wordmatch ${CMAKE_CURRENT_LIST_DIR}/tst_WordMatch.cpp)
+quorrel_add_test(test_linksearch ${CMAKE_CURRENT_LIST_DIR}/tst_LinkSearch.cpp)
+quorrel_add_test(test_linksearcherpage ${CMAKE_CURRENT_LIST_DIR}/tst_LinkSearcherPage.cpp GUI)
+quorrel_add_test(test_webview ${CMAKE_CURRENT_LIST_DIR}/tst_WebView.cpp GUI)
+quorrel_add_test(test_linkextractorpage ${CMAKE_CURRENT_LIST_DIR}/tst_LinkExtractorPage.cpp GUI)

@@ -1,0 +1,118 @@
+// The link commands on a big category: adding one link (save, sort, save, select the row) and removing one
+// link into a big trash file, each on a category of 100,000 links.
+#include "platform/TextFile.h"
+#include "store/LinkGridModel.h"
+#include "store/LinkLibraryPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLinks = 100000;
+
+QString randomWord(QRandomGenerator& random)
+{
+    QString word;
+    const int length = 4 + static_cast<int>(random.bounded(8));
+    for (int i = 0; i < length; ++i)
+        word.append(QChar(u'a' + random.bounded(26)));
+    return word;
+}
+
+QString randomLine(QRandomGenerator& random)
+{
+    const QString a = randomWord(random);
+    const QString b = randomWord(random);
+    return QStringLiteral("%1 %2=https://www.%2.example.com/%1?id=%3").arg(a, b).arg(random.generate());
+}
+
+// A data folder whose only category "Big" holds `links` sorted lines, with a trash of `trash` sorted lines.
+struct Library
+{
+    Library(int links, int trash)
+    {
+        path = dir.path() + QLatin1Char('/');
+        QRandomGenerator random(42);
+        TextFile::writeLines(path + QStringLiteral("Category.dat"), {QStringLiteral("Big")});
+        const auto sortedLines = [&random](int count) {
+            SortedStringList lines;
+            QStringList raw;
+            for (int i = 0; i < count; ++i)
+                raw.append(randomLine(random));
+            lines.addAll(raw);
+            return lines.items();
+        };
+        QDir().mkpath(path + QStringLiteral("Link"));
+        TextFile::writeLines(path + QStringLiteral("Link/Big.dat"), sortedLines(links));
+        if (trash > 0) {
+            QDir().mkpath(path + QStringLiteral("Trash"));
+            TextFile::writeLines(path + QStringLiteral("Trash/Big.dat"), sortedLines(trash));
+        }
+        page.setStore(LinkStore(path));
+        page.loadCategoryList();
+        page.resize(800, 560);
+        page.show();
+        page.selectCategory(0);
+        page.lstCatClick();
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* box(const char* name) { return page.findChild<QLineEdit*>(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+    QString path;
+    LinkLibraryPage page;
+};
+
+void BM_AddLinkTo100k(benchmark::State& state)
+{
+    Library library(kLinks, 0);
+    QRandomGenerator random(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        library.box("txtName")->setText(randomWord(random));
+        library.box("txtLink")->setText(QStringLiteral("https://") + randomWord(random) +
+                                        QStringLiteral(".example"));
+        state.ResumeTiming();
+        library.page.btnAddClick();
+        QCoreApplication::processEvents();
+    }
+    state.counters["links"] = static_cast<double>(library.page.links()->lineCount());
+}
+BENCHMARK(BM_AddLinkTo100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RemoveLinkFrom100kInto100kTrash(benchmark::State& state)
+{
+    Library library(kLinks, kLinks);
+    library.page.findChild<QCheckBox*>(QStringLiteral("CD"))->setChecked(false);
+    QRandomGenerator random(9);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto rows = static_cast<int>(library.page.links()->lineCount());
+        library.page.setCurrentRow(static_cast<int>(random.bounded(rows)));
+        state.ResumeTiming();
+        library.page.btnRemove2Click();
+        QCoreApplication::processEvents();
+    }
+    state.counters["links"] = static_cast<double>(library.page.links()->lineCount());
+}
+BENCHMARK(BM_RemoveLinkFrom100kInto100kTrash)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorrel"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

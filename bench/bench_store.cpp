@@ -1,0 +1,155 @@
+// The link store on generated data: opening a big category, sorting it, and start-up with many
+// categories, each next to the yardstick it is judged against.
+#include "app/Quorrex_main.h"
+#include "platform/LinkOrder.h"
+#include "platform/TextFile.h"
+#include "store/LinkGridModel.h"
+#include "store/LinkLibraryPage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QStringList makeLinks(int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    static const char* const words[] = {"news", "Daily", "video", "Music", "shop", "Forum", "blog", "docs",
+                                        "Maps",  "mail",  "Cloud", "photo", "wiki", "Games", "code", "sport"};
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString a = QLatin1String(words[random.bounded(16)]);
+        const QString b = QLatin1String(words[random.bounded(16)]);
+        lines.append(QStringLiteral("%1 %2 %3=https://www.%4-%5.example.com/page/%3?id=%6")
+                         .arg(a, b)
+                         .arg(random.bounded(100000))
+                         .arg(b.toLower(), a.toLower())
+                         .arg(random.generate()));
+    }
+    return lines;
+}
+
+struct Library
+{
+    Library(int categories, int linksInFirst)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
+        path = dir.path() + QLatin1Char('/');
+        QStringList names;
+        for (int i = 0; i < categories; ++i)
+            names.append(QStringLiteral("Category %1").arg(categories - i));
+        // As the program writes it: in list order.
+        LinkOrder::sort(names);
+        TextFile::writeLines(path + QStringLiteral("Category.dat"), names);
+        QDir().mkpath(path + QStringLiteral("Link"));
+        if (linksInFirst > 0)
+            TextFile::writeLines(path + QStringLiteral("Link/Big.dat"), makeLinks(linksInFirst, 7));
+    }
+    QTemporaryDir dir;
+    QTemporaryDir registry;
+    QString path;
+};
+
+void BM_OpenCategory100k(benchmark::State& state)
+{
+    Library library(0, 100000);
+    TextFile::writeLines(library.path + QStringLiteral("Category.dat"), {QStringLiteral("Big")});
+    LinkLibraryPage page;
+    page.setStore(LinkStore(library.path));
+    page.loadCategoryList();
+    page.resize(800, 560);
+    page.show();
+    for (auto _ : state) {
+        page.selectCategory(0);
+        page.lstCatClick();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(page.links()->lineCount());
+    }
+}
+BENCHMARK(BM_OpenCategory100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SortedLL100k(benchmark::State& state)
+{
+    Library library(0, 100000);
+    TextFile::writeLines(library.path + QStringLiteral("Category.dat"), {QStringLiteral("Big")});
+    const QStringList unsorted = makeLinks(100000, 11);
+    LinkLibraryPage page;
+    page.setStore(LinkStore(library.path));
+    page.loadCategoryList();
+    page.selectCategory(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.links()->setLines(unsorted);
+        state.ResumeTiming();
+        page.SortedLL();
+    }
+}
+BENCHMARK(BM_SortedLL100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: the system's sort, case folded, on the same lines, reading and writing files too.
+void BM_SystemSortF100k(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.dat"));
+    const QString out = dir.filePath(QStringLiteral("out.dat"));
+    TextFile::writeLines(in, makeLinks(100000, 11));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (auto _ : state) {
+        QProcess sort;
+        sort.setProcessEnvironment(env);
+        sort.start(QStringLiteral("sort"), {QStringLiteral("-f"), in, QStringLiteral("-o"), out});
+        sort.waitForFinished(-1);
+        if (sort.exitCode() != 0)
+            state.SkipWithError("sort failed");
+    }
+}
+BENCHMARK(BM_SystemSortF100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void startUp(benchmark::State& state, int categories)
+{
+    Library library(categories, 0);
+    // Support prompt off, so start-up is only the window.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex")).setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
+    for (auto _ : state) {
+        TQrel window(nullptr, library.path);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            state.SkipWithError("window not shown");
+        benchmark::DoNotOptimize(window.library()->categories().size());
+    }
+}
+
+void BM_StartUpEmpty(benchmark::State& state)
+{
+    startUp(state, 0);
+}
+BENCHMARK(BM_StartUpEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartUp10kCategories(benchmark::State& state)
+{
+    startUp(state, 10000);
+}
+BENCHMARK(BM_StartUp10kCategories)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorrel"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

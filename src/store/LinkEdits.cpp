@@ -1,0 +1,106 @@
+#include "store/LinkEdits.h"
+
+#include "platform/AppError.h"
+#include "platform/FileNames.h"
+#include "platform/LinkOrder.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace LinkEdits {
+
+qsizetype firstEqual(const QStringList& lines, const QString& line)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).compare(line, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString completeDomain(const QString& text, const QString& suffix)
+{
+    if (text.toLower().contains(QLatin1String("http://")))
+        return text;
+    return QStringLiteral("http://www.") + text + suffix;
+}
+
+int preselectTarget(const QStringList& names, const QString& remembered)
+{
+    if (remembered.isEmpty())
+        return names.isEmpty() ? -1 : 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (LinkOrder::sameText(names.at(i), remembered))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void addToTrash(const LinkStore& store, SortedStringList& LT, const QString& category,
+                const QStringList& lines)
+{
+    LT = SortedStringList(store.readTrash(category));
+    LT.addAll(lines);
+    store.writeTrash(category, LT.items());
+}
+
+void trashCategory(const LinkStore& store, SortedStringList& LT, const QString& category)
+{
+    LT.clear();
+    const QString linkFile = store.linkFilePath(category);
+    if (linkFile.isEmpty() || !QFileInfo::exists(linkFile))
+        return;
+    addToTrash(store, LT, category, TextFile::readLines(linkFile));
+    QFile::remove(linkFile);
+}
+
+void renameLinkFile(const LinkStore& store, const QString& from, const QString& to)
+{
+    const QString source = store.linkFilePath(from);
+    if (source.isEmpty() || !QFileInfo::exists(source))
+        return;
+    const QString target = store.linkFolder() + QLatin1Char('/') + to + QStringLiteral(".dat");
+    if (!LinkStore::isUsableName(to))
+        throw AppError::cannotCreate(target, AppError::systemText(EINVAL));
+    const QString existing = store.linkFilePath(to);
+    const bool sameFile = QFileInfo(existing).canonicalFilePath() == QFileInfo(source).canonicalFilePath();
+    if (QFileInfo::exists(existing) && !sameFile)
+        throw AppError(QStringLiteral("Cannot rename \"%1\" to \"%2\": the file \"%3\" already exists.")
+                           .arg(from, to, existing));
+    if (source == target)
+        return;
+    if (QFileInfo::exists(target) && sameFile) {
+        // Only the letter case changes, on a file system that ignores it: go through a free name.
+        const QString step = target + QStringLiteral(".renaming");
+        if (!QFile::rename(source, step) || !QFile::rename(step, target))
+            throw AppError::cannotCreate(target, AppError::systemText(errno ? errno : EACCES));
+        return;
+    }
+    QFile file(source);
+    if (!file.rename(target))
+        throw AppError::cannotCreate(target, file.errorString());
+}
+
+void appendLink(const LinkStore& store, const QString& category, const QString& line)
+{
+    QStringList lines = store.readLinks(category);
+    lines.append(line);
+    store.writeLinks(category, lines);
+}
+
+bool removeLink(const LinkStore& store, const QString& category, const QString& line)
+{
+    QStringList lines = store.readLinks(category);
+    const qsizetype index = firstEqual(lines, line);
+    if (index < 0)
+        return false;
+    lines.removeAt(index);
+    store.writeLinks(category, lines);
+    return true;
+}
+
+} // namespace LinkEdits

@@ -1,0 +1,77 @@
+#include "store/TrashRecovery.h"
+
+#include "platform/LinkOrder.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace TrashRecovery {
+
+namespace {
+
+void loadLinkFile(const LinkStore& store, SortedStringList& LT, const QString& category)
+{
+    LT.clear();
+    LT.addAll(store.readLinks(category));
+}
+
+} // namespace
+
+QStringList trashCategories(const LinkStore& store)
+{
+    if (!store.hasDataFolder())
+        return {};
+    const QString folder = store.trashFolder();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkdir(folder);
+    QStringList names;
+    ListFilesNoExt(folder, QStringLiteral("*.dat"), names);
+    LinkOrder::sort(names);
+    return names;
+}
+
+void recoverLine(const LinkStore& store, SortedStringList& LT, const QString& target, const QString& line)
+{
+    loadLinkFile(store, LT, target);
+    LT.add(line);
+    store.writeLinks(target, LT.items());
+}
+
+void recoverCategory(const LinkStore& store, SortedStringList& LT, const QString& category)
+{
+    if (!store.hasDataFolder())
+        return;
+    // Read strictly: a trash file that vanished since it was listed is an error, not an empty merge.
+    const QStringList removed = TextFile::readLines(trashFile(store, category));
+    loadLinkFile(store, LT, category);
+    LT.addAll(removed);
+    store.writeLinks(category, LT.items());
+}
+
+QString trashFile(const LinkStore& store, const QString& category)
+{
+    const QString path = store.trashFilePath(category);
+    // A listed name that the store refuses still names a real file of the trash folder.
+    if (path.isEmpty() && store.hasDataFolder())
+        return store.trashFolder() + QLatin1Char('/') + category + QStringLiteral(".dat");
+    return path;
+}
+
+QStringList readTrash(const LinkStore& store, const QString& category)
+{
+    const QString path = trashFile(store, category);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    return TextFile::readLines(path);
+}
+
+void removeTrashFile(const LinkStore& store, const QString& category)
+{
+    const QString path = trashFile(store, category);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+} // namespace TrashRecovery

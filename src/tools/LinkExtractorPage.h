@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/SortedStringList.h"
+#include "tools/ExtractNT.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class LinkExtractorPage;
+}
+class QLineEdit;
+class ExtractResultModel;
+
+// The link extractor page (sheet LESht): links from an HTML file, the clipboard or a loaded web page
+// into the result list, which saves as a text file or becomes a new category.
+class LinkExtractorPage final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LinkExtractorPage(QWidget* parent = nullptr);
+    ~LinkExtractorPage() override;
+
+    // Handlers.
+    void ExtractClick();
+    void btnBrowseClick();
+    void SaveClick();
+    void StockClick();
+    void RadioButton1Click();
+    void UseFClick();
+    void IncludeClick();
+    void ExcludeClick();
+
+    // One extraction run from the file or the clipboard.
+    void ExtractNT();
+
+    // The result list and its count.
+    QStringList resultLines() const;
+    // Adds lines at the end of the result (the web view's links) and shows the new count.
+    void appendResult(const QStringList& lines);
+
+    // Esc empties the box that received it; true when the key was Esc (taken), false for other keys.
+    static bool EscClear(QLineEdit* Sender, int Key);
+    // Binds EscClear to a box: the page's own edit boxes and the synchronizer's. Binding twice is harmless.
+    static void installEscClear(QLineEdit* box);
+
+    Ui::LinkExtractorPage* ui() const { return m_ui.get(); }
+
+private:
+    void setResult(QStringList lines);
+    void showCount();
+    ExtractKey chosenKey() const;
+    ExtractOptions currentOptions() const;
+    QStringList sourceLines();
+    void keepWindowAlive();
+    void bindSynchronizerBox();
+
+    std::unique_ptr<Ui::LinkExtractorPage> m_ui;
+    ExtractResultModel* m_result = nullptr;
+    QElapsedTimer m_sinceEvents;
+    // The hidden sorted list through which the result category's link lines go.
+    SortedStringList temp;
+};

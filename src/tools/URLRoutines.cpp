@@ -1,0 +1,148 @@
+#include "tools/URLRoutines.h"
+
+#include "platform/TextFile.h"
+#include "store/LinkLaunch.h"
+
+#include <array>
+
+namespace {
+
+// How each byte is written: itself, or "%" and two upper-case hexadecimal digits.
+struct Encoded
+{
+    char text[3];
+    unsigned char size;
+};
+
+constexpr std::array<Encoded, 256> makeEncodedBytes()
+{
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<Encoded, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const bool kept = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        if (kept)
+            table[b] = {{static_cast<char>(b), 0, 0}, 1};
+        else
+            table[b] = {{'%', digits[b >> 4], digits[b & 0x0F]}, 3};
+    }
+    return table;
+}
+
+constexpr std::array<Encoded, 256> kEncoded = makeEncodedBytes();
+
+// -1 for a byte that is not a hexadecimal digit.
+constexpr std::array<signed char, 256> makeHexValues()
+{
+    std::array<signed char, 256> values{};
+    for (int b = 0; b < 256; ++b) {
+        if (b >= '0' && b <= '9')
+            values[b] = static_cast<signed char>(b - '0');
+        else if (b >= 'A' && b <= 'F')
+            values[b] = static_cast<signed char>(b - 'A' + 10);
+        else if (b >= 'a' && b <= 'f')
+            values[b] = static_cast<signed char>(b - 'a' + 10);
+        else
+            values[b] = -1;
+    }
+    return values;
+}
+
+constexpr std::array<signed char, 256> kHexValues = makeHexValues();
+
+// Writes the encoding of n bytes to dst, which holds room for 3 * n characters; returns the end.
+// Every byte writes three characters and moves on by its own size, so the loop has no branch.
+template <typename Char> Char* encodeInto(const unsigned char* src, qsizetype n, Char* dst)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const Encoded& e = kEncoded[src[i]];
+        dst[0] = static_cast<Char>(e.text[0]);
+        dst[1] = static_cast<Char>(e.text[1]);
+        dst[2] = static_cast<Char>(e.text[2]);
+        dst += e.size;
+    }
+    return dst;
+}
+
+} // namespace
+
+namespace UrlBytes {
+
+QByteArray encode(QByteArrayView bytes)
+{
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    const char* end =
+        encodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data());
+    out.truncate(end - out.constData());
+    return out;
+}
+
+QByteArray decodeEscaped(QByteArrayView bytes, char esc)
+{
+    const qsizetype n = bytes.size();
+    const char* src = bytes.data();
+    QByteArray out(n, Qt::Uninitialized);
+    char* dst = out.data();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = src[i];
+        if (c != esc) {
+            *dst++ = c;
+            ++i;
+            continue;
+        }
+        // An escape needs two characters after it; too close to the end, decoding stops.
+        if (n - i - 1 < 2)
+            break;
+        const char first = src[i + 1];
+        const int high = kHexValues[static_cast<unsigned char>(first)];
+        const int low = kHexValues[static_cast<unsigned char>(src[i + 2])];
+        if (high >= 0 && low >= 0) {
+            *dst++ = static_cast<char>((high << 4) | low);
+            i += 3;
+        } else if (first == '\n' || first == '\r') {
+            // A soft line break: the escape, the break and its partner (CR LF or LF CR) go.
+            const char partner = first == '\n' ? '\r' : '\n';
+            i += 2;
+            if (i < n && src[i] == partner)
+                ++i;
+        } else {
+            // Not an escape after all: the escape character is text, and what follows may start one.
+            *dst++ = esc;
+            ++i;
+        }
+    }
+    out.truncate(dst - out.constData());
+    return out;
+}
+
+} // namespace UrlBytes
+
+QString NormalizeURL(const QString& text)
+{
+    QString address = LaunchAddress(text);
+    address.replace(QLatin1Char(' '), QLatin1String("%20"));
+    return address;
+}
+
+QString URLEncode(const QString& text)
+{
+    // Straight into the text's characters: the result is ASCII, and a text the size of a big file
+    // should not be built twice.
+    const QByteArray bytes = text.toUtf8();
+    QString out(bytes.size() * 3, Qt::Uninitialized);
+    auto* begin = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* end =
+        encodeInto(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), begin);
+    out.truncate(end - begin);
+    return out;
+}
+
+QString DecodeEscaped(const QString& text, char esc)
+{
+    return TextFile::decode(UrlBytes::decodeEscaped(text.toUtf8(), esc));
+}
+
+QString URLDecode(const QString& text)
+{
+    return DecodeEscaped(text, '%');
+}

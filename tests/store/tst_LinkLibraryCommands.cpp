@@ -1,0 +1,410 @@
+// The library page's commands: removing and renaming categories, removing, replacing, copying, cutting and
+// pasting links, Copy To and Move To.
+#include "app/Quorrex_main.h"
+#include "platform/Modal.h"
+#include "store/LibraryPageDriver.h"
+
+class TestLinkLibraryCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void removeCategory()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B", "C"});
+        folder.writeLines(QStringLiteral("Link/B.dat"), {"z=1", "b=1"});
+        folder.writeLines(QStringLiteral("Trash/B.dat"), {"y=0", "b=1"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xyz\r\nQ=x\r\n");
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("B"));
+        p.click("btnRemove");  // answered No
+        QCOMPARE(responder.texts(Dialogs::Kind::Confirm), Lines{"Are you sure to Remove \"B Category\" ?"});
+        QCOMPARE(p.page.categories(), (Lines{"A", "B", "C"}));
+        QVERIFY(folder.exists(QStringLiteral("Link/B.dat")));
+
+        responder.queueConfirm(true);
+        p.click("btnRemove");
+        QCOMPARE(p.page.categories(), (Lines{"A", "C"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"A", "C"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/B.dat")), (Lines{"b=1", "b=1", "y=0", "z=1"}));
+        QVERIFY(!folder.exists(QStringLiteral("Link/B.dat")));
+        QCOMPARE(p.profile(), QStringLiteral("xz"));
+        QCOMPARE(p.profile(QStringLiteral("Q")), QStringLiteral("x"));
+        QCOMPARE(p.page.categoryIndex(), -1);
+        QCOMPARE(p.grid(), Lines{});
+        QCOMPARE(p.text("TotCat"), QStringLiteral("2"));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("0"));
+        QVERIFY(!p.enabled("btnRemove"));
+        QVERIFY(!p.enabled("btnLaunch"));
+    }
+
+    void removeCategoryStopsWhenTheTrashFails()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B"});
+        folder.writeLines(QStringLiteral("Link/B.dat"), {"b=1"});
+        blockFile(folder, QStringLiteral("Trash/B.dat"));
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xy\r\n");
+        Dialogs::Responder responder;
+        responder.queueConfirm(true);
+        Page p(folder);
+        p.selectCategory(QStringLiteral("B"));
+        p.click("btnRemove");
+        QCOMPARE(responder.errors().size(), 1);
+        QCOMPARE(p.page.categories(), (Lines{"A", "B"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"A", "B"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/B.dat")), Lines{"b=1"});
+        QCOMPARE(p.profile(), QStringLiteral("xy"));
+    }
+
+    // Categories A, B and C with the flags xyz: A renamed to D goes last and takes its flag along.
+    void renameCategory()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B", "C"});
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        folder.writeLines(QStringLiteral("Trash/A.dat"), {"old=1"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xyz\r\n");
+        Page p(folder);
+        p.selectCategory(QStringLiteral("A"));
+        p.setText("txtCat", QStringLiteral("D"));
+        p.click("btnReplace2");
+        QCOMPARE(p.page.categories(), (Lines{"B", "C", "D"}));
+        QCOMPARE(p.page.currentCategory(), QStringLiteral("D"));
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"B", "C", "D"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/D.dat")), Lines{"a=1"});
+        QVERIFY(!folder.exists(QStringLiteral("Link/A.dat")));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/A.dat")), Lines{"old=1"});
+        QCOMPARE(p.profile(), QStringLiteral("yzx"));
+        QCOMPARE(p.grid(), Lines{"a=1"});
+
+        // Another letter case of its own name is no conflict.
+        p.setText("txtCat", QStringLiteral("d"));
+        p.click("btnReplace2");
+        QCOMPARE(folder.readLines(QStringLiteral("Link/d.dat")), Lines{"a=1"});
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"B", "C", "d"}));
+        QCOMPARE(p.profile(), QStringLiteral("yzx"));
+    }
+
+    void renameRefusals_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Lines>("informations");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("no selection") << false << "X" << Lines{"There is no Category selected !"} << false;
+        QTest::newRow("another category") << true << "b" << Lines{"\"b Category\" is already exists !"} << false;
+        QTest::newRow("forbidden character") << true << "a:b" << Lines{kForbidden} << false;
+        QTest::newRow("unlisted file of that name") << true << "stray" << Lines{} << true;
+    }
+    void renameRefusals()
+    {
+        QFETCH(bool, select);
+        QFETCH(QString, name);
+        QFETCH(Lines, informations);
+        QFETCH(bool, error);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B"});
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        folder.writeLines(QStringLiteral("Link/Stray.dat"), {"s=1"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xy\r\n");
+        Dialogs::Responder responder;
+        Page p(folder);
+        if (select)
+            p.selectCategory(QStringLiteral("A"));
+        p.setText("txtCat", name);
+        p.click("btnReplace2");
+        QCOMPARE(responder.informations(), informations);
+        QCOMPARE(responder.errors().size(), error ? 1 : 0);
+        QCOMPARE(p.page.categories(), (Lines{"A", "B"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"A", "B"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/A.dat")), Lines{"a=1"});
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Stray.dat")), Lines{"s=1"});
+        QCOMPARE(p.profile(), QStringLiteral("xy"));
+    }
+
+    void removeLinks()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2", "no equals"});
+        folder.writeLines(QStringLiteral("Trash/News.dat"), {"b=2"});
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.selectRow(1);
+        responder.queueConfirm(true);
+        p.click("btnRemove2");
+        QCOMPARE(responder.texts(Dialogs::Kind::Confirm), Lines{"Aro you sure to Remove \"b\" ?"});
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), (Lines{"b=2", "b=2"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"a=1", "no equals"}));
+        QCOMPARE(p.page.currentRow(), 1);
+        QCOMPARE(p.text("TotLink"), QStringLiteral("2"));
+
+        // Without the confirmation, Del removes at once; the line without "=" goes to the trash rebuilt.
+        p.w<QCheckBox>("CD")->setChecked(false);
+        p.key("lstLink", Qt::Key_Delete);
+        QCOMPARE(responder.texts(Dialogs::Kind::Confirm).size(), 1);
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), (Lines{"=no equals", "b=2", "b=2"}));
+        QCOMPARE(p.page.currentRow(), 0);
+        QCOMPARE(p.text("txtName"), QStringLiteral("a"));
+
+        p.click("btnRemove2");
+        QCOMPARE(folder.read(QStringLiteral("Link/News.dat")), QByteArray());
+        QCOMPARE(p.text("TotLink"), QStringLiteral("0"));
+        QVERIFY(!p.enabled("btnRemove2"));
+    }
+
+    void removeLinkKeepsItWhenTheTrashFails()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2"});
+        blockFile(folder, QStringLiteral("Trash/News.dat"));
+        Dialogs::Responder responder;
+        responder.queueConfirm(true);
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.click("btnRemove2");
+        QCOMPARE(responder.errors().size(), 1);
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"a=1", "b=2"}));
+        QCOMPARE(p.grid(), (Lines{"a=1", "b=2"}));
+    }
+
+    void replaceLink()
+    {
+        TestFolder folder;
+        Dialogs::Responder responder;
+        {
+            Page empty(folder);
+            empty.click("btnReplace");
+            QCOMPARE(responder.informations(), Lines{"Category List is Empty. Add a New Category Please!"});
+        }
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2", "c=3"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.setText("txtName", QStringLiteral("z"));
+        p.setText("txtLink", QStringLiteral("9"));
+        p.click("btnReplace");
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"b=2", "c=3", "z=9"}));
+        QCOMPARE(p.page.currentRow(), 2);
+        QCOMPARE(p.text("TotLink"), QStringLiteral("3"));
+        QVERIFY(!folder.exists(QStringLiteral("Trash")));
+    }
+
+    void copyAndPaste()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1", "n=2"});
+        folder.writeLines(QStringLiteral("Link/Other.dat"), {"a=1", "z=1"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        QVERIFY(!p.enabled("btnPaste"));
+        p.key("lstLink", Qt::Key_V, Qt::ControlModifier);  // nothing copied yet
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"n=1", "n=2"}));
+
+        p.selectRow(1);
+        p.key("lstLink", Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(p.page.copiedLink(), QStringLiteral("n=2"));
+        QVERIFY(p.enabled("btnPaste"));
+        p.selectCategory(QStringLiteral("Other"));
+        p.click("btnPaste");
+        p.key("lstLink", Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Other.dat")), (Lines{"a=1", "n=2", "n=2", "z=1"}));
+        QCOMPARE(p.page.currentRow(), 1);
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"n=1", "n=2"}));
+
+        p.click("btnCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
+    }
+
+    void cutThenPasteMovesWithoutTrash()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"no equals", "n=1"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.key("lstLink", Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(p.page.copiedLink(), QStringLiteral("no equals"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), Lines{"n=1"});
+        QCOMPARE(p.text("TotLink"), QStringLiteral("2"));
+        p.selectCategory(QStringLiteral("Other"));
+        p.action("Paste")->trigger();
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Other.dat")), Lines{"no equals"});
+        QVERIFY(!folder.exists(QStringLiteral("Trash")));
+    }
+
+    void copyAndMoveTo()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Daily", "News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2"});
+        folder.writeLines(QStringLiteral("Link/Other.dat"), {"z=1"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.selectRow(1);
+        auto* target = p.w<QComboBox>("CMTo");
+
+        p.key("lstLink", Qt::Key_F2);
+        QVERIFY(p.w("Panel1")->isVisible());
+        QVERIFY(!p.enabled("Panel2"));
+        QCOMPARE(p.text("lblCM"), QStringLiteral("Copy To"));
+        QCOMPARE(target->count(), 3);
+        QCOMPARE(target->currentText(), QStringLiteral("Daily"));
+        target->setCurrentIndex(2);
+        p.click("Button7");
+        QVERIFY(!p.w("Panel1")->isVisible());
+        QVERIFY(p.enabled("Panel2"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Other.dat")), (Lines{"z=1", "b=2"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"a=1", "b=2"}));
+        QCOMPARE(p.page.lastCopyTo(), QStringLiteral("Other"));
+
+        // Move To keeps its own target; into a category without a link file.
+        p.click("btnm2");
+        QCOMPARE(p.text("lblCM"), QStringLiteral("Move To"));
+        QCOMPARE(target->currentText(), QStringLiteral("Daily"));
+        p.click("Button7");
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Daily.dat")), Lines{"b=2"});
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), Lines{"a=1"});
+        QCOMPARE(p.grid(), Lines{"a=1"});
+        const IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Copy")), QStringLiteral("Other"));
+        QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Move")), QStringLiteral("Daily"));
+
+        p.click("btnc2");
+        QCOMPARE(target->currentText(), QStringLiteral("Other"));
+        p.click("Button8");
+        QVERIFY(!p.w("Panel1")->isVisible());
+        QVERIFY(p.enabled("Panel2"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Other.dat")), (Lines{"z=1", "b=2"}));
+    }
+
+    void moveToItsOwnCategoryPutsTheLinkLast()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.action("MoveTo1")->trigger();
+        p.click("Button7");
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"b=2", "a=1"}));
+        QCOMPARE(p.grid(), Lines{"b=2"});
+
+        // A click on the category shows it again, the link now last.
+        auto* list = p.w<QListView>("lstCat");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QCOMPARE(p.grid(), (Lines{"b=2", "a=1"}));
+    }
+
+    // A line without "=" goes to the target rebuilt and leaves the source: moved, not copied.
+    void moveALineWithoutEquals()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"example.com", "n=1"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.click("btnm2");
+        p.w<QComboBox>("CMTo")->setCurrentIndex(1);
+        p.click("Button7");
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Other.dat")), Lines{"=example.com"});
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), Lines{"n=1"});
+        QCOMPARE(p.grid(), Lines{"n=1"});
+    }
+
+    void okWithoutATargetForgetsIt()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[CM2]\r\nCopy=Gone\r\nMove=Other\r\n");
+        Page p(folder);
+        QString copiedLink;
+        QString lastCopyTo = QStringLiteral("Gone");
+        QString lastMoveTo = QStringLiteral("Other");
+        p.page.bindState(&copiedLink, &lastCopyTo, &lastMoveTo);
+        p.selectCategory(QStringLiteral("News"));
+        p.click("btnc2");
+        QCOMPARE(p.w<QComboBox>("CMTo")->currentIndex(), -1);
+        p.click("Button7");
+        QVERIFY(p.w("Panel1")->isVisible());
+        QVERIFY(p.enabled("Panel2"));
+        QCOMPARE(lastCopyTo, QString());
+        const IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Copy")), QString());
+        QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Move")), QStringLiteral("Other"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), Lines{"a=1"});
+        p.click("btnc2");
+        QCOMPARE(p.w<QComboBox>("CMTo")->currentIndex(), 0);
+    }
+
+    // The target cannot be written: the link stays where it was and the panel stays open.
+    void moveToStopsWhenTheTargetFails()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        blockFile(folder, QStringLiteral("Link/Other.dat"));
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.click("btnm2");
+        p.w<QComboBox>("CMTo")->setCurrentIndex(1);
+        p.click("Button7");
+        QCOMPARE(responder.errors().size(), 1);
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), Lines{"a=1"});
+        QCOMPARE(p.grid(), Lines{"a=1"});
+        QVERIFY(p.w("Panel1")->isVisible());
+        QVERIFY(!p.enabled("Panel2"));
+        const IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Move")), QStringLiteral("Other"));
+    }
+
+    // The clipboard and the remembered targets are the main window's: read at its start, kept in step.
+    void mainWindowSharesItsState()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Daily", "News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[CM2]\r\nCopy=other\r\nMove=\r\n");
+        Dialogs::Responder responder;
+        const Modal::Hook closeWindowsOfStart([](QDialog&) {});
+        TQrel window(nullptr, folder.path());
+        LinkLibraryPage* page = window.library();
+        auto* list = child<QListView>(page, QStringLiteral("lstCat"));
+        list->setCurrentIndex(list->model()->index(1, 0));
+        child<QAbstractButton>(page, QStringLiteral("btnCLink"))->click();
+        QCOMPARE(window.CopiedLink, QStringLiteral("n=1"));
+        child<QAbstractButton>(page, QStringLiteral("btnc2"))->click();
+        auto* target = child<QComboBox>(page, QStringLiteral("CMTo"));
+        QCOMPARE(target->currentText(), QStringLiteral("Other"));
+        target->setCurrentIndex(0);
+        child<QAbstractButton>(page, QStringLiteral("Button7"))->click();
+        QCOMPARE(window.LastCopyTo, QStringLiteral("Daily"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Daily.dat")), Lines{"n=1"});
+    }
+
+    void popupMenu()
+    {
+        TestFolder folder;
+        Page p(folder);
+        QMenu* menu = p.page.popupMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("RC"));
+        Lines entries;
+        for (QAction* a : menu->actions())
+            entries.append(a->isSeparator() ? QStringLiteral("-")
+                                            : a->text() + QLatin1Char('|') + a->shortcut().toString());
+        QCOMPARE(entries, (Lines{"Launch|Return", "-", "Cu&t|Ctrl+X", "&Copy|Ctrl+C", "&Paste|Ctrl+V", "-",
+                                 "Copy &To ...|F2", "&Move To ...|F3", "-", "&Remove|Del"}));
+        QVERIFY(!p.action("Paste")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestLinkLibraryCommands)
+#include "tst_LinkLibraryCommands.moc"

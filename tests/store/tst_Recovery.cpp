@@ -1,0 +1,176 @@
+#include "common/TestSupport.h"
+#include "platform/AppError.h"
+#include "store/TextEditor.h"
+#include "store/TrashRecovery.h"
+
+#include <QProcess>
+
+#include <optional>
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+
+    // Sets an environment variable for one scope; nullopt unsets it.
+    class EnvVar
+    {
+    public:
+        EnvVar(const char* name, std::optional<QByteArray> value) : m_name(name)
+        {
+            if (qEnvironmentVariableIsSet(name))
+                m_old = qgetenv(name);
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+        ~EnvVar()
+        {
+            if (m_old)
+                qputenv(m_name, *m_old);
+            else
+                qunsetenv(m_name);
+        }
+
+    private:
+        const char* m_name;
+        std::optional<QByteArray> m_old;
+    };
+
+private slots:
+    void listsTrashCategoriesAndCreatesTheFolder()
+    {
+        TestFolder folder;
+        const LinkStore store(folder.path());
+        QVERIFY(TrashRecovery::trashCategories(store).isEmpty());
+        QVERIFY(QFileInfo(folder.file(QStringLiteral("Trash"))).isDir());
+
+        folder.write(QStringLiteral("Trash/news.dat"), "");
+        folder.write(QStringLiteral("Trash/Daily.dat"), "");
+        folder.write(QStringLiteral("Trash/.Hidden.dat"), "");
+        folder.write(QStringLiteral("Trash/notes.txt"), "");
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Trash/Folder.dat"))));
+        QCOMPARE(TrashRecovery::trashCategories(store), (QStringList{".Hidden", "Daily", "news"}));
+    }
+
+    void recoverLine_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // empty: no link file
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("new file") << QStringList{} << "b=2" << QStringList{"b=2"};
+        QTest::newRow("sorted place, case ignored")
+            << QStringList{"a=1", "C=3"} << "b=2" << QStringList{"a=1", "b=2", "C=3"};
+        QTest::newRow("unsorted file rewritten in order")
+            << QStringList{"z=9", "a=1"} << "m=5" << QStringList{"a=1", "m=5", "z=9"};
+        QTest::newRow("duplicate kept")
+            << QStringList{"a=1", "b=2"} << "a=1" << QStringList{"a=1", "a=1", "b=2"};
+    }
+    void recoverLine()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, line);
+        QFETCH(QStringList, written);
+        TestFolder folder;
+        if (!existing.isEmpty())
+            folder.writeLines(QStringLiteral("Link/News.dat"), existing);
+        SortedStringList LT(QStringList{"left=over"});
+        TrashRecovery::recoverLine(LinkStore(folder.path()), LT, QStringLiteral("News"), line);
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), written);
+        QCOMPARE(LT.items(), written);
+    }
+
+    void recoverLineFindsTheFileWhateverItsCase()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        SortedStringList LT;
+        TrashRecovery::recoverLine(LinkStore(folder.path()), LT, QStringLiteral("news"),
+                                   QStringLiteral("b=2"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (QStringList{"a=1", "b=2"}));
+        QVERIFY(!folder.exists(QStringLiteral("Link/news.dat")));
+    }
+
+    void recoverCategory_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // empty: no link file
+        QTest::addColumn<QStringList>("trash");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("no link file")
+            << QStringList{} << QStringList{"b=2", "a=1"} << QStringList{"a=1", "b=2"};
+        QTest::newRow("merged with duplicates")
+            << QStringList{"b=2", "D=4"} << QStringList{"a=1", "b=2", "c=3"}
+            << QStringList{"a=1", "b=2", "b=2", "c=3", "D=4"};
+        QTest::newRow("empty trash file") << QStringList{"a=1"} << QStringList{} << QStringList{"a=1"};
+    }
+    void recoverCategory()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, trash);
+        QFETCH(QStringList, written);
+        TestFolder folder;
+        if (!existing.isEmpty())
+            folder.writeLines(QStringLiteral("Link/News.dat"), existing);
+        folder.writeLines(QStringLiteral("Trash/News.dat"), trash);
+        SortedStringList LT(QStringList{"left=over"});
+        TrashRecovery::recoverCategory(LinkStore(folder.path()), LT, QStringLiteral("News"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), written);
+        // The caller removes the trash once the link file is safe.
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), trash);
+    }
+
+    void recoverCategoryWithoutTrashFileWritesNothing()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Trash"))));
+        SortedStringList LT;
+        try {
+            TrashRecovery::recoverCategory(LinkStore(folder.path()), LT, QStringLiteral("News"));
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file")), qPrintable(e.message()));
+        }
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (QStringList{"a=1"}));
+    }
+
+    void removeTrashFile()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
+        const LinkStore store(folder.path());
+        TrashRecovery::removeTrashFile(store, QStringLiteral("news"));
+        QVERIFY(!folder.exists(QStringLiteral("Trash/News.dat")));
+        TrashRecovery::removeTrashFile(store, QStringLiteral("news")); // already gone: nothing to report
+    }
+
+    void editorCommandLine_data()
+    {
+        QTest::addColumn<QByteArray>("visual"); // "-": unset
+        QTest::addColumn<QByteArray>("editor");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("VISUAL first") << QByteArray("gvim -f") << QByteArray("nano") << "gvim -f";
+        QTest::newRow("EDITOR next") << QByteArray("-") << QByteArray("nano") << "nano";
+        QTest::newRow("empty VISUAL ignored") << QByteArray("  ") << QByteArray("nano") << "nano";
+        QTest::newRow("desktop opener last") << QByteArray("-") << QByteArray("-") << "xdg-open";
+    }
+    void editorCommandLine()
+    {
+        QFETCH(QByteArray, visual);
+        QFETCH(QByteArray, editor);
+        QFETCH(QString, program);
+        const auto value = [](const QByteArray& v) {
+            return v == "-" ? std::nullopt : std::optional<QByteArray>(v);
+        };
+        const EnvVar visualVar("VISUAL", value(visual));
+        const EnvVar editorVar("EDITOR", value(editor));
+        const QString path = QStringLiteral("/data/Trash/My News.dat");
+        const QString line = TextEditor::commandLine(path);
+        QCOMPARE(line, program + QStringLiteral(" \"/data/Trash/My News.dat\""));
+        // The file stays one argument when the line is split again.
+        QCOMPARE(QProcess::splitCommand(line).last(), path);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecovery)
+#include "tst_Recovery.moc"

@@ -1,0 +1,115 @@
+#include "common/TestSupport.h"
+#include "tools/EncoderPage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class TestEncoderPage : public QObject
+{
+    Q_OBJECT
+
+    struct Page
+    {
+        QPlainTextEdit* txtED() { return child<QPlainTextEdit>(&page, QStringLiteral("txtED")); }
+        QPlainTextEdit* txtEDRes() { return child<QPlainTextEdit>(&page, QStringLiteral("txtEDRes")); }
+        void click(const QString& name)
+        {
+            QTest::mouseClick(child<QPushButton>(&page, name), Qt::LeftButton);
+        }
+        EncoderPage page;
+    };
+
+private slots:
+    void encodeDecode_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("encode, empty middle line") << "btnEncode"
+                                                   << "a b\n\nc.d"
+                                                   << "a%20b\n\nc%2Ed\n";
+        QTest::newRow("decode, empty middle line") << "Button2"
+                                                   << "a%20b\n\n%41"
+                                                   << "a b\n\nA\n";
+        QTest::newRow("encode, empty memo") << "btnEncode"
+                                            << ""
+                                            << "";
+        QTest::newRow("decode, empty memo") << "Button2"
+                                            << ""
+                                            << "";
+        QTest::newRow("empty last line kept") << "btnEncode"
+                                              << "x\n\n"
+                                              << "x\n\n";
+        QTest::newRow("lines encoded one by one") << "btnEncode"
+                                                  << "a\nb"
+                                                  << "a\nb\n";
+        QTest::newRow("escape at a line end stays on its line") << "Button2"
+                                                                << "ab%\ncd"
+                                                                << "ab\ncd\n";
+        QTest::newRow("non-ASCII") << "btnEncode" << QStringLiteral("é") << "%C3%A9\n";
+        QTest::newRow("decode of an 8-bit escape") << "Button2"
+                                                   << "caf%E9\n%C3%A9" << QStringLiteral("café\né\n");
+    }
+    void encodeDecode()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, input);
+        QFETCH(QString, result);
+        Page p;
+        p.txtED()->setPlainText(input);
+        p.txtEDRes()->setPlainText(QStringLiteral("old result\nlines"));
+        p.click(button);
+        QCOMPARE(p.txtEDRes()->toPlainText(), result);
+        QCOMPARE(p.txtED()->toPlainText(), input);
+    }
+
+    void encodeThenDecodeGivesTheInputBack()
+    {
+        const QString input = QStringLiteral("https://example.org/a b?q=1&r=ü\n\n  Привет 😀 ~%+\ttab");
+        Page p;
+        p.txtED()->setPlainText(input);
+        p.click(QStringLiteral("btnEncode"));
+        p.txtED()->setPlainText(p.txtEDRes()->toPlainText());
+        p.click(QStringLiteral("Button2"));
+        QCOMPARE(p.txtEDRes()->toPlainText(), input + QLatin1Char('\n'));
+    }
+
+    void pasteReplacesTheInput_data()
+    {
+        QTest::addColumn<bool>("hasText");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text on the clipboard") << true << "http://a\nhttp://b";
+        QTest::newRow("no text on the clipboard") << false << "";
+    }
+    void pasteReplacesTheInput()
+    {
+        QFETCH(bool, hasText);
+        QFETCH(QString, expected);
+        QClipboard* clipboard = QApplication::clipboard();
+        if (hasText)
+            clipboard->setText(expected);
+        else
+            clipboard->clear();
+        Page p;
+        p.txtED()->setPlainText(QStringLiteral("typed before"));
+        p.txtED()->moveCursor(QTextCursor::Start);
+        p.click(QStringLiteral("BitBtn6"));
+        QCOMPARE(p.txtED()->toPlainText(), expected);
+    }
+
+    void copyPutsTheWholeResultOnTheClipboard()
+    {
+        Page p;
+        p.txtED()->setPlainText(QStringLiteral("a b\nc"));
+        p.click(QStringLiteral("btnEncode"));
+        QApplication::clipboard()->setText(QStringLiteral("something else"));
+        p.click(QStringLiteral("button18"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a%20b\nc\n"));
+        QCOMPARE(p.txtEDRes()->textCursor().selectedText().size(), p.txtEDRes()->toPlainText().size());
+    }
+};
+
+QTEST_MAIN(TestEncoderPage)
+#include "tst_EncoderPage.moc"
