@@ -7,43 +7,22 @@
 #include "tools/LinkSearcherPage.h"
 #include "tools/SearchResultModel.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 namespace {
 
 constexpr int kCategories = 1000;
 constexpr int kLinks = 1000;
-
-QStringList makeLinks(int count, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    static const char* const words[] = {"news", "Daily", "video", "Music", "shop", "Forum", "blog", "docs",
-                                        "Maps",  "mail",  "Cloud", "photo", "wiki", "Games", "code", "sport"};
-    QStringList lines;
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QString a = QLatin1String(words[random.bounded(16)]);
-        const QString b = QLatin1String(words[random.bounded(16)]);
-        lines.append(QStringLiteral("%1 %2 %3=https://www.%4-%5.example.com/page/%3?id=%6")
-                         .arg(a, b)
-                         .arg(random.bounded(100000))
-                         .arg(b.toLower(), a.toLower())
-                         .arg(random.generate()));
-    }
-    return lines;
-}
 
 struct Library
 {
@@ -114,7 +93,8 @@ void BM_SearchToModel(benchmark::State& state)
     state.counters["rows"] = model.rowCount();
     state.counters["model_MB"] = static_cast<double>(model.memoryBytes()) / 1e6;
     state.counters["text_MB"] = static_cast<double>(model.textBytes()) / 1e6;
-    state.counters["model_per_text"] = static_cast<double>(model.memoryBytes()) / static_cast<double>(model.textBytes());
+    state.counters["model_per_text"] =
+        static_cast<double>(model.memoryBytes()) / static_cast<double>(model.textBytes());
     state.counters["library_MB"] = static_cast<double>(lib.bytes) / 1e6;
     state.SetLabel(word.toStdString());
 }
@@ -196,14 +176,5 @@ BENCHMARK(BM_Grep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    library();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { library(); });
 }

@@ -15,28 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 namespace {
-
-QStringList makeLinks(int count, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    static const char* const words[] = {"news", "Daily", "video", "Music", "shop", "Forum", "blog", "docs",
-                                        "Maps",  "mail",  "Cloud", "photo", "wiki", "Games", "code", "sport"};
-    QStringList lines;
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QString a = QLatin1String(words[random.bounded(16)]);
-        const QString b = QLatin1String(words[random.bounded(16)]);
-        lines.append(QStringLiteral("%1 %2 %3=https://www.%4-%5.example.com/page/%3?id=%6")
-                         .arg(a, b)
-                         .arg(random.bounded(100000))
-                         .arg(b.toLower(), a.toLower())
-                         .arg(random.generate()));
-    }
-    return lines;
-}
 
 struct Library
 {
@@ -145,11 +126,5 @@ BENCHMARK(BM_StartUp10kCategories)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorrel"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -54,23 +54,25 @@ void trackFocus(QWindow* window)
     g_lastFocus = window;
 }
 
-// Double-clicks on the banner's labels.
-class DoubleClickFilter final : public QObject
+// Runs a command on one kind of mouse event of a control that has no such signal.
+class MouseAction final : public QObject
 {
 public:
-    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    MouseAction(QObject* parent, QEvent::Type type, std::function<void()> action)
+        : QObject(parent), m_type(type), m_action(std::move(action))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            m_action();
-            return true;
-        }
+        if (event->type() == m_type)
+            runGuarded(m_action);
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QEvent::Type m_type;
     std::function<void()> m_action;
 };
 
@@ -152,7 +154,7 @@ void TQrel::createPages()
     m_library->bindState(&CopiedLink, &LastCopyTo, &LastMoveTo);
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
     addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), new LinkSearcherPage);
-    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), new LinkExtractorPage);
+    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), m_extractor = new LinkExtractorPage);
     addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"), nullptr);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), nullptr);
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
@@ -196,8 +198,11 @@ void TQrel::connectHandlers()
         group->addButton(button);
         connect(button, &QToolButton::clicked, this, guarded([this, button] { spdKVClick(button); }));
     }
-    m_ui->lu->installEventFilter(new DoubleClickFilter(this, [this] { runGuarded([this] { luDblClick(); }); }));
-    m_ui->Icon->installEventFilter(new DoubleClickFilter(this, [this] { runGuarded([this] { IconDblClick(); }); }));
+    m_ui->lu->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { luDblClick(); }));
+    m_ui->Icon->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { IconDblClick(); }));
+    // A click in the launcher's list recomputes the extractor page's enabling.
+    m_launcher->ui()->LinkList->viewport()->installEventFilter(
+        new MouseAction(this, QEvent::MouseButtonRelease, [this] { m_extractor->RadioButton1Click(); }));
 }
 
 void TQrel::FormCreate()

@@ -8,6 +8,7 @@ namespace Ui {
 class TQrel;
 }
 class EncoderPage;
+class LinkExtractorPage;
 class LinkLibraryPage;
 class MassLauncherPage;
 class PageControl;
@@ -34,6 +35,7 @@ public:
     LinkLibraryPage* library() const { return m_library; }
     EncoderPage* encoder() const { return m_encoder; }
     MassLauncherPage* launcher() const { return m_launcher; }
+    LinkExtractorPage* extractor() const { return m_extractor; }
     QString statusText(int panel) const;
     Ui::TQrel* ui() const { return m_ui.get(); }
 
@@ -64,6 +66,7 @@ private:
     LinkLibraryPage* m_library = nullptr;
     EncoderPage* m_encoder = nullptr;
     MassLauncherPage* m_launcher = nullptr;
+    LinkExtractorPage* m_extractor = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* Timer1 = nullptr;
 };

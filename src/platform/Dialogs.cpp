@@ -93,14 +93,16 @@ QString openFile(const QString& caption, const QString& filter, const QString& f
     return QFileDialog::getOpenFileName(owner(), caption, folder, filter);
 }
 
-QString saveFile(const QString& caption, const QString& filter, const QString& folder, const QString& fileName)
+QString saveFile(const QString& caption, const QString& filter, const QString& folder, const QString& fileName,
+                 bool confirmOverwrite)
 {
     if (g_responder) {
         g_responder->record(Kind::SaveFile, caption, filter);
         return g_responder->takePath();
     }
     const QString start = fileName.isEmpty() ? folder : QDir(folder).filePath(fileName);
-    return QFileDialog::getSaveFileName(owner(), caption, start, filter);
+    return QFileDialog::getSaveFileName(owner(), caption, start, filter, nullptr,
+                                        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString pickFolder(const QString& caption, const QString& folder)

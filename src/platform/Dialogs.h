@@ -19,8 +19,10 @@ void error(const QString& text);
 std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value);
 // File and folder pickers; an empty text when cancelled. filter as in QFileDialog ("Text (*.txt)").
 QString openFile(const QString& caption, const QString& filter, const QString& folder = {});
+// confirmOverwrite false: the caller writes another name than the one picked, so asking about the
+// picked one would be wrong.
 QString saveFile(const QString& caption, const QString& filter, const QString& folder = {},
-                 const QString& fileName = {});
+                 const QString& fileName = {}, bool confirmOverwrite = true);
 QString pickFolder(const QString& caption, const QString& folder = {});
 
 struct Shown

@@ -1,6 +1,8 @@
 #include "platform/ProcessPriority.h"
 
-#if defined(Q_OS_WIN) || defined(_WIN32)
+#include <QtGlobal>
+
+#if defined(Q_OS_WIN)
 #include <windows.h>
 #else
 #include <cerrno>
@@ -11,7 +13,7 @@ namespace ProcessPriority {
 
 void raise()
 {
-#if defined(Q_OS_WIN) || defined(_WIN32)
+#if defined(Q_OS_WIN)
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
 #else
     // The nice value closest to the high class; only ever raised, never lowered.

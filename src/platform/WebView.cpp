@@ -2,7 +2,6 @@
 
 #include "platform/Guarded.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -31,7 +30,13 @@ WebView::WebView(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(t
     connect(m_view, &QWebEngineView::loadFinished, this, guarded(this, &WebView::onLoadFinished));
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // The engine may answer pending questions while it goes: nobody is there to take the answer.
+    *m_alive = false;
+    m_view->disconnect(this);
+    delete m_view;
+}
 
 void WebView::onLoadStarted()
 {
@@ -61,11 +66,9 @@ void WebView::documentLinks(std::function<void(std::optional<QStringList>)> done
         done(std::nullopt);
         return;
     }
-    QPointer<WebView> alive(this);
     m_view->page()->runJavaScript(kLinksScript, QWebEngineScript::ApplicationWorld,
-                                  [alive, done = std::move(done)](const QVariant& result) {
-                                      // A page destroyed with the answer pending answers with nothing.
-                                      if (!alive)
+                                  [alive = m_alive, done = std::move(done)](const QVariant& result) {
+                                      if (!*alive)
                                           return;
                                       if (result.typeId() != QMetaType::QVariantList) {
                                           done(std::nullopt);

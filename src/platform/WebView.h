@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWebEngineView;
@@ -43,4 +44,5 @@ private:
 
     QWebEngineView* m_view = nullptr;
     State m_state = State::Empty;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -290,7 +290,7 @@ void LinkExtractorPage::SaveClick()
     const QStringList lines = resultLines();
     if (lines.isEmpty())
         return;
-    const QString path = Dialogs::saveFile(QStringLiteral("Save"), QStringLiteral("Text File (*.txt)"));
+    const QString path = Dialogs::saveFile(QStringLiteral("Save"), QStringLiteral("Text File (*.txt)"), {}, {}, false);
     if (path.isEmpty())
         return;
     TextFile::writeLines(path + QStringLiteral(".txt"), lines);

@@ -71,8 +71,8 @@ void LinkMatcher::foldInto(QByteArrayView text, QByteArray& out)
     // adding to the low seven bits of each byte cannot carry into the next one.
     constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr quint64 kHigh = 0x8080808080808080ULL;
-    constexpr quint64 kAboveZ = 0x2525252525252525ULL;  // 0x7F - 'Z'
-    constexpr quint64 kFromA = 0x3F3F3F3F3F3F3F3FULL;   // 0x80 - 'A'
+    constexpr quint64 kAboveZ = 0x2525252525252525ULL; // 0x7F - 'Z'
+    constexpr quint64 kFromA = 0x3F3F3F3F3F3F3F3FULL;  // 0x80 - 'A'
     for (; i + 8 <= n; i += 8) {
         quint64 x;
         std::memcpy(&x, src + i, 8);

@@ -9,10 +9,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,9 +23,13 @@ namespace {
 // fills steadily without a signal per row.
 constexpr qsizetype kBatchBytes = 256 * 1024;
 constexpr qint64 kBatchWaitMs = 100;
+// The rows of a file with this much matching text go on as a batch of their own, without another copy.
+constexpr qsizetype kOwnBatchBytes = 16 * 1024;
 // Files read ahead of the one whose rows go on next, and the threads that read them.
 constexpr qsizetype kLookAhead = 64;
 constexpr int kMaxHelpers = 4;
+// How often a thread waiting for a file looks whether the search was stopped.
+constexpr std::chrono::milliseconds kPoll(20);
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -79,6 +85,130 @@ bool readWhole(const QString& path, QByteArray& bytes, bool& missing)
     return file.error() == QFileDevice::NoError;
 }
 
+// Buffers one reader keeps from file to file.
+struct FileBuffers
+{
+    QByteArray raw;
+    QByteArray converted;
+    QByteArray folded;
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+};
+
+// The matching lines of one category's link file into rows. False when the file is there but cannot be
+// read; a category without a file (or with a name no file can have) yields nothing.
+bool searchFile(const LinkStore& store, const QString& category, quint32 index, const LinkMatcher& matcher,
+                FileBuffers& buffers, SearchBatch& rows)
+{
+    const QString path = store.linkFilePath(category);
+    if (path.isEmpty())
+        return true;
+    bool missing = false;
+    if (!readWhole(path, buffers.raw, missing))
+        return missing;
+    const QByteArrayView text = searchableText(buffers.raw, buffers.converted);
+    // Where the lines are first, so that the rows are stored once at their exact size.
+    buffers.lines.clear();
+    qsizetype size = 0;
+    matcher.forEachMatch(text, buffers.folded, [&](qsizetype start, qsizetype end) {
+        buffers.lines.emplace_back(start, end);
+        size += end - start;
+    });
+    rows.text.reserve(size);
+    rows.ends.reserve(static_cast<qsizetype>(buffers.lines.size()));
+    for (const auto& [start, end] : buffers.lines)
+        rows.append(text.sliced(start, end - start), index);
+    return true;
+}
+
+// Reads and tests the link files on a few helper threads, a bounded distance ahead of the thread that
+// takes their rows in category order. Stops and joins the helpers when destroyed.
+class FileReaders final
+{
+public:
+    enum class State { Waiting, Ready, Failed };
+
+    FileReaders(const SearchRequest& request, const LinkMatcher& matcher)
+        : m_request(request), m_store(request.dataPath), m_matcher(matcher),
+          m_count(request.categories.size()), m_states(static_cast<size_t>(m_count), State::Waiting),
+          m_rows(static_cast<size_t>(m_count))
+    {
+        const int helpers = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxHelpers);
+        for (qsizetype k = 0; k < std::min<qsizetype>(helpers, m_count); ++k)
+            m_helpers.emplace_back([this] { help(); });
+    }
+
+    ~FileReaders()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& helper : m_helpers)
+            helper.join();
+    }
+
+    FileReaders(const FileReaders&) = delete;
+    FileReaders& operator=(const FileReaders&) = delete;
+
+    // The state of file i after waiting for it at most `timeout`; once it is no longer waiting, its rows
+    // are moved into `rows` and the helpers may read further ahead.
+    State take(qsizetype i, std::chrono::milliseconds timeout, SearchBatch& rows)
+    {
+        const auto at = static_cast<size_t>(i);
+        State state = State::Waiting;
+        {
+            std::unique_lock lock(m_mutex);
+            if (!m_changed.wait_for(lock, timeout, [&] { return m_states[at] != State::Waiting; }))
+                return State::Waiting;
+            state = m_states[at];
+            rows = std::move(m_rows[at]);
+            m_taken = i + 1;
+        }
+        m_changed.notify_all();
+        return state;
+    }
+
+private:
+    void help()
+    {
+        FileBuffers buffers;
+        for (;;) {
+            qsizetype i = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock,
+                               [&] { return m_stop || m_next >= m_count || m_next < m_taken + kLookAhead; });
+                if (m_stop || m_next >= m_count)
+                    return;
+                i = m_next++;
+            }
+            SearchBatch rows;
+            const bool readable = searchFile(m_store, m_request.categories.at(i), static_cast<quint32>(i),
+                                             m_matcher, buffers, rows);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_rows[static_cast<size_t>(i)] = std::move(rows);
+                m_states[static_cast<size_t>(i)] = readable ? State::Ready : State::Failed;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const SearchRequest& m_request;
+    const LinkStore m_store;
+    const LinkMatcher& m_matcher;
+    const qsizetype m_count;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<State> m_states;
+    std::vector<SearchBatch> m_rows;
+    qsizetype m_next = 0;  // the next file a helper takes
+    qsizetype m_taken = 0; // files whose rows have been taken
+    bool m_stop = false;
+    std::vector<std::thread> m_helpers;
+};
+
 } // namespace
 
 TLSThread::TLSThread(SearchRequest request, QObject* parent) : QThread(parent), m_request(std::move(request))
@@ -97,71 +227,7 @@ void TLSThread::Execute()
         emit searchEnded(true);
         return;
     }
-    const LinkStore store(m_request.dataPath);
-    const qsizetype count = m_request.categories.size();
-
-    // Helpers read and test the files ahead of this thread, which hands the rows on strictly in
-    // category order. A file's state: waiting, rows ready, or unreadable.
-    enum class State { Waiting, Ready, Failed };
-    std::vector<State> states(static_cast<size_t>(count), State::Waiting);
-    std::vector<SearchBatch> found(static_cast<size_t>(count));
-    std::mutex mutex;
-    std::condition_variable changed;
-    qsizetype next = 0;
-    qsizetype handedOn = 0;
-    bool stop = false;
-
-    const auto helper = [&] {
-        QByteArray raw;
-        QByteArray converted;
-        QByteArray folded;
-        for (;;) {
-            qsizetype i = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= count || next < handedOn + kLookAhead; });
-                if (stop || next >= count)
-                    return;
-                i = next++;
-            }
-            SearchBatch rows;
-            bool readable = true;
-            const QString path = store.linkFilePath(m_request.categories.at(i));
-            bool missing = false;
-            if (!path.isEmpty() && !readWhole(path, raw, missing)) {
-                readable = missing;
-            } else if (!path.isEmpty()) {
-                const QByteArrayView text = searchableText(raw, converted);
-                const auto category = static_cast<quint32>(i);
-                matcher.forEachMatch(text, folded, [&](qsizetype start, qsizetype end) {
-                    rows.append(text.sliced(start, end - start), category);
-                });
-                if (rows.text.size() >= kBatchBytes / 2) {
-                    rows.text.squeeze();
-                    rows.ends.squeeze();
-                }
-            }
-            {
-                const std::lock_guard lock(mutex);
-                found[static_cast<size_t>(i)] = std::move(rows);
-                states[static_cast<size_t>(i)] = readable ? State::Ready : State::Failed;
-            }
-            changed.notify_all();
-        }
-    };
-    const int helperCount = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxHelpers);
-    std::vector<std::thread> helpers;
-    for (int k = 0; k < std::min<qsizetype>(helperCount, count); ++k)
-        helpers.emplace_back(helper);
-    const auto stopHelpers = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : helpers)
-            t.join();
-    };
+    FileReaders readers(m_request, matcher);
 
     SearchBatch batch;
     QElapsedTimer waited;
@@ -177,38 +243,27 @@ void TLSThread::Execute()
         waited.restart();
     };
 
+    const qsizetype count = m_request.categories.size();
     for (qsizetype i = 0; i < count; ++i) {
-        State state = State::Waiting;
         SearchBatch rows;
-        {
-            std::unique_lock lock(mutex);
-            while (states[static_cast<size_t>(i)] == State::Waiting && !isInterruptionRequested()) {
-                changed.wait_for(lock, std::chrono::milliseconds(20));
-                // A slow file does not hold back the rows found before it.
-                if (batch.rowCount() > 0 && waited.elapsed() >= kBatchWaitMs) {
-                    lock.unlock();
-                    flush();
-                    lock.lock();
-                }
-            }
-            state = states[static_cast<size_t>(i)];
-            rows = std::move(found[static_cast<size_t>(i)]);
-            handedOn = i + 1;
+        FileReaders::State state = FileReaders::State::Waiting;
+        while ((state = readers.take(i, kPoll, rows)) == FileReaders::State::Waiting) {
+            if (isInterruptionRequested())
+                break;
+            // A slow file does not hold back the rows found before it.
+            if (batch.rowCount() > 0 && waited.elapsed() >= kBatchWaitMs)
+                flush();
         }
-        changed.notify_all();
         if (isInterruptionRequested()) {
-            stopHelpers();
             emit searchEnded(false);
             return;
         }
-        if (state == State::Failed) {
-            stopHelpers();
+        if (state == FileReaders::State::Failed) {
             flush();
             emit searchEnded(false);
             return;
         }
-        if (rows.text.size() >= kBatchBytes / 2) {
-            // A big file's rows go on as they are, without another copy.
+        if (rows.text.size() >= kOwnBatchBytes) {
             flush();
             emit rowsFound(rows);
         } else if (rows.rowCount() > 0) {
@@ -221,7 +276,6 @@ void TLSThread::Execute()
         if (batch.rowCount() > 0 && waited.elapsed() >= kBatchWaitMs)
             flush();
     }
-    stopHelpers();
     flush();
     emit searchEnded(true);
 }

@@ -15,8 +15,9 @@ struct SearchRequest
     QString dataPath;         // with a trailing separator
 };
 
-// One search on a thread of its own. It touches no control: rows go out in batches through rowsFound,
-// and searchEnded closes every run.
+// One search on a thread of its own, which a few helper threads serve by reading files ahead. It
+// touches no control: rows go out in category and file order, in batches through rowsFound, and
+// searchEnded closes every run.
 class TLSThread final : public QThread
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -118,6 +119,18 @@ private slots:
         QVERIFY(b->isChecked());
         QCOMPARE(w.pages()->activePage()->objectName(), page);
         QCOMPARE(w.pages()->visibleTabs(), tabs);
+    }
+
+    void clickInLauncherListRecomputesExtractorEnabling()
+    {
+        TestFolder folder;
+        TQrel w(nullptr, folder.path());
+        QWidget* filter = w.findChild<QWidget*>(QStringLiteral("FilterGroup"));
+        QVERIFY(filter);
+        filter->setEnabled(false);
+        auto* list = w.findChild<QPlainTextEdit*>(QStringLiteral("LinkList"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton);
+        QVERIFY(filter->isEnabled());
     }
 
     void unknownGroupShowsNoPage()

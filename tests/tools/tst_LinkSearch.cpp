@@ -132,49 +132,60 @@ private slots:
     void secondSearchReplacesARunningOne()
     {
         TestFolder folder;
-        folder.writeLines(QStringLiteral("Link/A.dat"), {"first=1", "second=1"});
         folder.writeLines(QStringLiteral("Link/C.dat"), {"first=3", "second=3"});
-        // Reading a pipe waits for its writer, which holds the first search in the middle of its run.
-        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link"))));
-        const QByteArray pipe = QFile::encodeName(folder.file(QStringLiteral("Link/B.dat")));
-        if (mkfifo(pipe.constData(), 0600) != 0)
+        // Reading a pipe waits for its writer: A gives its rows when this test says so, and B holds the
+        // first search in the middle of its run.
+        const QByteArray pipeA = QFile::encodeName(folder.file(QStringLiteral("Link/A.dat")));
+        const QByteArray pipeB = QFile::encodeName(folder.file(QStringLiteral("Link/B.dat")));
+        if (mkfifo(pipeA.constData(), 0600) != 0 || mkfifo(pipeB.constData(), 0600) != 0)
             QSKIP("no named pipes here");
+        // A writer can open a pipe once the search is reading it (no event is handled meanwhile).
+        const auto openWriter = [](const QByteArray& pipe) {
+            int fd = -1;
+            QDeadlineTimer deadline(10000);
+            while (fd < 0 && !deadline.hasExpired()) {
+                fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    QThread::msleep(5);
+            }
+            return fd;
+        };
+        const auto writeAndClose = [](int fd, const QByteArray& bytes) {
+            const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+            ::close(fd);
+            return written;
+        };
 
         LinkSearch search;
         QSignalSpy ended(&search, &LinkSearch::ended);
         search.start({QStringLiteral("first"), false, {"A", "B", "C"}, folder.path()});
-        // The rows of A go out while the search waits for the pipe; this thread handles no event until
-        // the second search has started, so they are still on their way then.
         auto* thread = search.findChild<TLSThread*>();
         QVERIFY(thread);
         QSemaphore sent;
         connect(thread, &TLSThread::rowsFound, thread, [&sent] { sent.release(); }, Qt::DirectConnection);
+        const int fdA = openWriter(pipeA);
+        QVERIFY(fdA >= 0);
+        QVERIFY(writeAndClose(fdA, "first=1\r\nsecond=1\r\n"));
+        // The rows of A go out while the search waits for B; this thread handles no event until the
+        // second search has started, so they are still on their way then.
         QVERIFY(sent.tryAcquire(1, 10000));
-        // A writer can open the pipe once the search is reading it; the search then waits for the data.
-        int fd = -1;
-        QDeadlineTimer deadline(10000);
-        while (fd < 0 && !deadline.hasExpired()) {
-            fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0)
-                QThread::msleep(5);
-        }
-        QVERIFY(fd >= 0);
-        // The data comes after the second search has asked the first to stop.
+        const int fdB = openWriter(pipeB);
+        QVERIFY(fdB >= 0);
+        // B's data comes after the second search has asked the first to stop.
         bool written = false;
-        QThread* writer = QThread::create([fd, &written] {
+        QThread* writer = QThread::create([&] {
             QThread::msleep(300);
-            const QByteArray lines("first=2\r\nsecond=2\r\n");
-            written = ::write(fd, lines.constData(), static_cast<size_t>(lines.size())) == lines.size();
-            ::close(fd);
+            written = writeAndClose(fdB, "first=2\r\nsecond=2\r\n");
         });
         writer->start();
-        search.start({QStringLiteral("second"), false, {"A", "C"}, folder.path()});
+        folder.writeLines(QStringLiteral("Link/D.dat"), {"first=4", "second=4"});
+        search.start({QStringLiteral("second"), false, {"D", "C"}, folder.path()});
         QVERIFY(writer->wait(10000));
         delete writer;
         QVERIFY(written);
         QTRY_COMPARE(ended.size(), 1);
         QVERIFY(ended.first().first().toBool());
-        const QList<Row> expected = {{"A", "second", "1"}, {"C", "second", "3"}};
+        const QList<Row> expected = {{"D", "second", "4"}, {"C", "second", "3"}};
         QCOMPARE(rowsOf(*search.model()), expected);
     }
 };

@@ -33,7 +33,10 @@ class TestLinkSearcherPage : public QObject
         QLineEdit* LTS() const { return child<QLineEdit>(page, QStringLiteral("LTS")); }
         QTableView* grid() const { return child<QTableView>(page, QStringLiteral("nxRes")); }
         QString count() const { return child<QLabel>(page, QStringLiteral("RN"))->text(); }
-        void click(const char* name) { QTest::mouseClick(child<QPushButton>(page, QLatin1String(name)), Qt::LeftButton); }
+        void click(const char* name)
+        {
+            QTest::mouseClick(child<QPushButton>(page, QLatin1String(name)), Qt::LeftButton);
+        }
         QString activePage() const { return w.pages()->activePage()->objectName(); }
 
         // Types the query and runs a search to its end, by the button or by Enter in the box.

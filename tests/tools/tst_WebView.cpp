@@ -87,6 +87,25 @@ private slots:
         QVERIFY(page.resultLines().isEmpty());
     }
 
+    // The answer of the page may come after the window is gone: it must land nowhere.
+    void closedWhileTheLinksAreAskedFor()
+    {
+        LinkExtractorPage page;
+        child<QRadioButton>(&page, QStringLiteral("RadioButton3"))->click();
+        child<QLineEdit>(&page, QStringLiteral("leURL"))
+            ->setText(QUrl::fromLocalFile(dataFile("extract_links.html")).toString());
+        Modal::Hook hook([](QDialog& dialog) {
+            auto* view = child<WebView>(&dialog, QStringLiteral("WebBrowser1"));
+            QTRY_VERIFY_WITH_TIMEOUT(view->state() == WebView::State::Loaded, 60000);
+            child<QPushButton>(&dialog, QStringLiteral("Button1"))->click();
+            dialog.reject();
+        });
+        child<QPushButton>(&page, QStringLiteral("Extract"))->click();
+        QTest::qWait(300);
+        QVERIFY(page.resultLines().isEmpty());
+        QCOMPARE(child<QLabel>(&page, QStringLiteral("LN"))->text(), QStringLiteral("[ 0 ]"));
+    }
+
     void closedWithoutTheButtonLeavesAnEmptyResult()
     {
         LinkExtractorPage page;

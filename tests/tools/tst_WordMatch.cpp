@@ -115,7 +115,8 @@ private slots:
         const LinkMatcher matcher(query, wordParsing);
         QList<QByteArray> found;
         QByteArray scratch;
-        matcher.forEachMatch(text, scratch, [&](qsizetype start, qsizetype end) { found.append(text.mid(start, end - start)); });
+        matcher.forEachMatch(text, scratch,
+                             [&](qsizetype start, qsizetype end) { found.append(text.mid(start, end - start)); });
         QCOMPARE(found, lines);
     }
 };
