@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,9 +73,16 @@ private slots:
         QVERIFY(w.library()->categories().isEmpty());
         QCOMPARE(label(w, "TotCat"), QStringLiteral("-"));
         // Its commands write nowhere.
+        const QString elsewhere = QDir::currentPath();
+        QDir::setCurrent(folder.file(QStringLiteral("Link")));
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Button21")), Qt::LeftButton);
+        w.findChild<QLineEdit*>(QStringLiteral("txtCat"))->setText(QStringLiteral("New"));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnAdd2")), Qt::LeftButton);
+        QDir::setCurrent(elsewhere);
         QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), QStringList{"News"});
-        QVERIFY(!QFileInfo::exists(QStringLiteral("Category.dat")));
+        QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"News.dat"});
+        QCOMPARE(responder.errors(), QStringList{"Error creating system registry entry"});
     }
 
     void unreadableCategoryListStillFinishesCreation()
