@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/AppError.h"
+#include "platform/MemoryHints.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ constexpr char16_t kCp1252High[32] = {
 QString decodeCp1252(const QByteArray& bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size() * 2);
     QChar* dst = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -44,10 +46,23 @@ namespace TextFile {
 QString decode(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeCp1252(bytes);
+    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * 2);
+    const QChar* end = utf8.appendToBuffer(text.data(), bytes);
+    if (utf8.hasError())
+        return decodeCp1252(bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
+QByteArray toBytes(const QString& text)
+{
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes(utf8.requiredSpace(text.size()), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
+    const char* end = utf8.appendToBuffer(bytes.data(), text);
+    bytes.truncate(end - bytes.constData());
+    return bytes;
 }
 
 QStringList splitLines(const QString& text)

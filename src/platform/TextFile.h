@@ -18,6 +18,8 @@ void writeLines(const QString& path, const QStringList& lines);
 
 // The pieces, for callers that hold bytes already.
 QString decode(const QByteArray& bytes);
+// The UTF-8 bytes of a text (the inverse of decode for UTF-8 files).
+QByteArray toBytes(const QString& text);
 QStringList splitLines(const QString& text);
 QByteArray encodeLines(const QStringList& lines);
 

@@ -1,6 +1,7 @@
 list(APPEND QUORREL_CORE_SOURCES
   platform/AppError.h platform/AppError.cpp
   platform/TextFile.h platform/TextFile.cpp
+  platform/MemoryHints.h platform/MemoryHints.cpp
   platform/FileNames.h platform/FileNames.cpp
   platform/IniFile.h platform/IniFile.cpp
   platform/UserRegistry.h platform/UserRegistry.cpp

@@ -1,5 +1,6 @@
 #include "tools/URLRoutines.h"
 
+#include "platform/MemoryHints.h"
 #include "platform/TextFile.h"
 #include "store/LinkLaunch.h"
 
@@ -70,6 +71,7 @@ namespace UrlBytes {
 QByteArray encode(QByteArrayView bytes)
 {
     QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size());
     const char* end =
         encodeInto(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data());
     out.truncate(end - out.constData());
@@ -81,6 +83,7 @@ QByteArray decodeEscaped(QByteArrayView bytes, char esc)
     const qsizetype n = bytes.size();
     const char* src = bytes.data();
     QByteArray out(n, Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size());
     char* dst = out.data();
     qsizetype i = 0;
     while (i < n) {
@@ -128,8 +131,9 @@ QString URLEncode(const QString& text)
 {
     // Straight into the text's characters: the result is ASCII, and a text the size of a big file
     // should not be built twice.
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = TextFile::toBytes(text);
     QString out(bytes.size() * 3, Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size() * 2);
     auto* begin = reinterpret_cast<char16_t*>(out.data());
     const char16_t* end =
         encodeInto(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), begin);
@@ -139,7 +143,7 @@ QString URLEncode(const QString& text)
 
 QString DecodeEscaped(const QString& text, char esc)
 {
-    return TextFile::decode(UrlBytes::decodeEscaped(text.toUtf8(), esc));
+    return TextFile::decode(UrlBytes::decodeEscaped(TextFile::toBytes(text), esc));
 }
 
 QString URLDecode(const QString& text)
