@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -100,6 +101,8 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), 
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint) &
                    ~Qt::WindowMaximizeButtonHint);
     setFixedSize(906, 651);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     m_ui->Icon->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     m_ui->btnHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));

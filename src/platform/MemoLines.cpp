@@ -3,10 +3,21 @@
 #include "platform/TextFile.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
+
+QString memoText(const QPlainTextEdit* memo)
+{
+    QString text = memo->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
 
 QStringList memoLines(const QPlainTextEdit* memo)
 {
-    return TextFile::splitLines(memo->toPlainText());
+    return TextFile::splitLines(memoText(memo));
 }
 
 void setMemoLines(QPlainTextEdit* memo, const QStringList& lines)

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
@@ -98,8 +99,6 @@ void LinkLibraryPage::connectHandlers()
                 if (current.isValid() && current.row() != m_currentRow)
                     userChangedRow(current.row());
             }));
-    connect(m_ui->lstLink, &QTableView::doubleClicked, this,
-            guarded(this, &LinkLibraryPage::lstLinkDblClick));
     connect(m_ui->lstLink, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint& pos) { RC->popup(m_ui->lstLink->viewport()->mapToGlobal(pos)); }));
     connect(m_ui->Button21, &QPushButton::clicked, this, guarded(this, &LinkLibraryPage::RefreshCat));
@@ -138,6 +137,10 @@ void LinkLibraryPage::connectHandlers()
     for (QWidget* box : {static_cast<QWidget*>(m_ui->txtCat), static_cast<QWidget*>(m_ui->txtName),
                          static_cast<QWidget*>(m_ui->txtLink), static_cast<QWidget*>(m_ui->lstLink)})
         box->installEventFilter(this);
+    // A double-click anywhere in the grid, its title row and the blank part below the rows too, opens the
+    // current link.
+    m_ui->lstLink->viewport()->installEventFilter(this);
+    m_ui->lstLink->horizontalHeader()->viewport()->installEventFilter(this);
     // A click on the category already selected shows it again (a changed selection does so by itself).
     m_ui->lstCat->viewport()->installEventFilter(this);
     connect(m_ui->lstCat, &QListView::clicked, this, guarded([this](const QModelIndex& index) {
@@ -150,6 +153,20 @@ bool LinkLibraryPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == m_ui->lstCat->viewport())
         m_categoryRowBeforePress = categoryIndex();
+    const bool inGrid = watched == m_ui->lstLink->viewport();
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (inGrid || watched == m_ui->lstLink->horizontalHeader()->viewport()) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The second press of a double-click selects the row under it, as a single press would.
+        const QModelIndex pressed =
+            inGrid ? m_ui->lstLink->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint())
+                   : QModelIndex();
+        runGuarded([this, pressed] {
+            if (pressed.isValid() && pressed.row() != m_currentRow)
+                userChangedRow(pressed.row());
+            lstLinkDblClick();
+        });
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const QChar key = typedChar(static_cast<QKeyEvent*>(event));

@@ -1,5 +1,6 @@
 #include "store/Quorrex_Rec.h"
 
+#include "app/Quorrex_main.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/LinkOrder.h"
@@ -22,6 +23,13 @@ const QString kOriginalCategory = QStringLiteral("Original Category");
 QString counter(qsizetype count)
 {
     return QStringLiteral("[ %1 ]").arg(count);
+}
+
+// The library that the window reloads: the first main window's, even when a further main window
+// opened it; the opener's when there is no main window.
+LinkLibraryPage& mainLibrary(LinkLibraryPage& opener)
+{
+    return Qrel && Qrel->library() ? *Qrel->library() : opener;
 }
 
 } // namespace
@@ -219,7 +227,7 @@ void TfrmRec::btnRec2Click()
         return;
     TrashRecovery::recoverCategory(m_store, LT, selectedCategory());
     removeTrashCategory(false);
-    m_library.lstCatClick();
+    mainLibrary(m_library).lstCatClick();
 }
 
 void TfrmRec::btnENotepadClick()
@@ -233,12 +241,13 @@ void TfrmRec::btnENotepadClick()
 
 void TfrmRec::FormClose()
 {
-    if (m_library.categoryIndex() < 0)
+    LinkLibraryPage& library = mainLibrary(m_library);
+    if (library.categoryIndex() < 0)
         return;
-    const QString category = m_library.currentCategory();
-    m_library.RefreshCat();
-    m_library.selectCategory(m_library.findCategory(category));
-    m_library.lstCatClick();
+    const QString category = library.currentCategory();
+    library.RefreshCat();
+    library.selectCategory(library.findCategory(category));
+    library.lstCatClick();
 }
 
 void LinkLibraryPage::btnRecClick()

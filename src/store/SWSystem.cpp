@@ -45,10 +45,13 @@ void RunProcess(const QString& programName, const QString& commandLine, bool wai
 {
     QStringList arguments = QProcess::splitCommand(commandLine);
     QString program = programName;
-    if (program.isEmpty()) {
-        if (arguments.isEmpty())
-            raiseSystemError(ENOENT);
-        program = arguments.takeFirst();
+    if (program.isEmpty() && arguments.isEmpty())
+        raiseSystemError(ENOENT);
+    // The command line's first word is the program's own name even when the module is given apart.
+    if (!arguments.isEmpty()) {
+        const QString first = arguments.takeFirst();
+        if (program.isEmpty())
+            program = first;
     }
     if (const int problem = startProblem(program))
         raiseSystemError(problem);

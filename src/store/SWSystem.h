@@ -5,8 +5,9 @@
 // Small routines shared by many commands. Failures are raised as AppError.
 namespace SWSystem {
 
-// Starts a command line as a new process (programName, when not empty, is the program to run and the
-// command line its arguments' source). With wait, blocks until the process ends. A failed start throws
+// Starts a command line as a new process (programName, when not empty, is the program to run; the
+// command line's first word is still the program's own name, and the words after it its arguments).
+// With wait, blocks until the process ends. A failed start throws
 // "System Error.  Code: <errno>." followed by a line break and the system's text for the code.
 void RunProcess(const QString& programName, const QString& commandLine, bool wait);
 

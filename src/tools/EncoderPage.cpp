@@ -5,6 +5,9 @@
 #include "tools/URLRoutines.h"
 #include "ui_EncoderPage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 EncoderPage::EncoderPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::EncoderPage>())
 {
     m_ui->setupUi(this);
@@ -35,5 +38,6 @@ void EncoderPage::BitBtn6Click()
 void EncoderPage::Button18Click()
 {
     m_ui->txtEDRes->selectAll();
-    m_ui->txtEDRes->copy();
+    // The editor's own copy would hand a decoded non-breaking space over as a blank.
+    QGuiApplication::clipboard()->setText(memoText(m_ui->txtEDRes));
 }

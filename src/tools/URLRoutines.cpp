@@ -4,6 +4,8 @@
 #include "platform/TextFile.h"
 #include "store/LinkLaunch.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace {
@@ -143,7 +145,11 @@ QString URLEncode(const QString& text)
 
 QString DecodeEscaped(const QString& text, char esc)
 {
-    return TextFile::decode(UrlBytes::decodeEscaped(TextFile::toBytes(text), esc));
+    const QByteArray bytes = UrlBytes::decodeEscaped(TextFile::toBytes(text), esc);
+    // A decoded byte-order mark is a character of the text, not the mark of a file, so it stays.
+    if (bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).isValidUtf8())
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
+    return TextFile::decode(bytes);
 }
 
 QString URLDecode(const QString& text)

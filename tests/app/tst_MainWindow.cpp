@@ -1,17 +1,21 @@
 #include "app/Quorrex_main.h"
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/Modal.h"
 #include "platform/PageControl.h"
 #include "platform/Shell.h"
 #include "platform/UserRegistry.h"
 #include "store/LinkLibraryPage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 class TestMainWindow : public QObject
@@ -40,6 +44,14 @@ private slots:
         QCOMPARE(label(w, "title"), QStringLiteral("Quorrel"));
         QCOMPARE(label(w, "lu"), QStringLiteral("2016.8"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorrel"));
+        // A fixed window in the middle of the desktop that can be minimized and closed, not maximized.
+        QCOMPARE(w.size(), QSize(906, 651));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(QRect(w.pos(), w.size()).center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowTitleHint));
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(responder.shown().isEmpty());
         QVERIFY(!folder.exists(QStringLiteral("Category.dat")));
     }
@@ -161,6 +173,37 @@ private slots:
         QVERIFY(w.statusText(1).startsWith(QStringLiteral("Power : ")));
         QVERIFY(w.statusText(2).contains(QStringLiteral(" Second(s)")));
         QTRY_VERIFY_WITH_TIMEOUT(w.statusText(2) != QStringLiteral("System Uptime : -"), 3000);
+    }
+
+    void recoveryFromAFurtherWindowReloadsTheFirst()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
+        folder.writeLines(QStringLiteral("Trash/Old.dat"), {"o=1"});
+        Dialogs::Responder responder;
+        TQrel w(nullptr, folder.path());
+        const auto select = [](TQrel& window, int row) {
+            auto* list = window.library()->findChild<QListView*>(QStringLiteral("lstCat"));
+            list->setCurrentIndex(list->model()->index(row, 0));
+        };
+        select(w, 0);
+        QTest::mouseDClick(w.findChild<QLabel*>(QStringLiteral("Icon")), Qt::LeftButton);
+        TQrel* further = w.findChildren<TQrel*>().value(0);
+        QVERIFY(further);
+        select(*further, 0);
+
+        Modal::Hook hook([](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnRec2")), Qt::LeftButton);
+            dialog.close();
+        });
+        QTest::mouseClick(further->library()->findChild<QPushButton*>(QStringLiteral("btnRec")), Qt::LeftButton);
+        QCOMPARE(hook.count(), 1);
+        QVERIFY(responder.errors().isEmpty());
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Old.dat")), QStringList{"o=1"});
+        QCOMPARE(w.library()->categories(), (QStringList{"News", "Old"}));
+        QCOMPARE(w.library()->currentCategory(), QStringLiteral("News"));
+        QCOMPARE(further->library()->categories(), QStringList{"News"});
     }
 
     void bannerDoubleClicks()

@@ -1,6 +1,8 @@
 // Adding categories and links on the library page, the keys of its boxes, and opening links.
 #include "store/LibraryPageDriver.h"
 
+#include <QHeaderView>
+
 class TestLinkLibraryAdding : public QObject
 {
     Q_OBJECT
@@ -77,6 +79,25 @@ private slots:
         p.setText("txtName", QString());
         p.key("txtName", Qt::Key_Return);
         QCOMPARE(p.grid().size(), 4);
+    }
+
+    // The link file cannot be written: the error box names it, the grid keeps the new line unsaved.
+    void addLinkWhenTheFileFails()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"b=2"});
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        blockFile(folder, QStringLiteral("Link/News.dat"));
+        p.setText("txtName", QStringLiteral("a"));
+        p.setText("txtLink", QStringLiteral("1"));
+        p.click("btnAdd");
+        QCOMPARE(responder.errors().size(), 1);
+        QVERIFY(responder.errors().first().startsWith(QStringLiteral("Cannot create file \"")));
+        QCOMPARE(p.grid(), (Lines{"b=2", "a=1"}));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("1"));
     }
 
     void firstLinkOfANewCategory()
@@ -181,11 +202,32 @@ private slots:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(shell.addresses(), (Lines{"http://b.example", "http://a.example"}));
 
+        // A double-click whose second press lands on another row opens that row.
+        const QRect other = view->visualRect(p.page.links()->index(1, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(shell.addresses().last(), QStringLiteral("http://b.example"));
+        QCOMPARE(p.page.currentRow(), 1);
+        p.selectRow(0);
+
+        // The blank part of the grid below the rows opens the current link too.
+        const QPoint blank(cell.center().x(), view->viewport()->height() - 4);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, blank);
+        QCOMPARE(shell.addresses().size(), 4);
+        QCOMPARE(shell.addresses().last(), QStringLiteral("http://a.example"));
+        // And so does the title row.
+        QHeaderView* titles = view->horizontalHeader();
+        const QPoint title(titles->sectionSize(0) / 2, titles->height() / 2);
+        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(shell.addresses().size(), 5);
+        QCOMPARE(p.page.currentRow(), 0);
+
         // Nothing to open in an empty category.
         folder.writeLines(QStringLiteral("Link/News.dat"), {});
         p.page.lstCatClick();
         p.action("Launch1")->trigger();
-        QCOMPARE(shell.addresses().size(), 2);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(shell.addresses().size(), 5);
     }
 };
 

@@ -40,6 +40,31 @@ private slots:
         QVERIFY(!p.enabled("btnLaunch"));
     }
 
+    // Empty lines of the link file reach the trash sorted in; a category without a link file leaves no trash.
+    void removeCategoryEmptyLinesAndNoLinkFile()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B"});
+        folder.write(QStringLiteral("Link/B.dat"), "z=1\r\n\r\na=1\r\n");
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xy\r\n");
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("B"));
+        responder.queueConfirm(true);
+        p.click("btnRemove");
+        QCOMPARE(folder.read(QStringLiteral("Trash/B.dat")), QByteArray("\r\na=1\r\nz=1\r\n"));
+
+        p.selectCategory(QStringLiteral("A"));
+        responder.queueConfirm(true);
+        p.click("btnRemove");
+        QVERIFY(!folder.exists(QStringLiteral("Trash/A.dat")));
+        QCOMPARE(folder.read(QStringLiteral("Category.dat")), QByteArray());
+        QCOMPARE(p.profile(), QString());
+        QCOMPARE(p.text("TotCat"), QStringLiteral("0"));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("0"));
+        QVERIFY(!p.enabled("btnRemove"));
+    }
+
     void removeCategoryStopsWhenTheTrashFails()
     {
         TestFolder folder;
@@ -86,6 +111,60 @@ private slots:
         QCOMPARE(folder.readLines(QStringLiteral("Link/d.dat")), Lines{"a=1"});
         QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"B", "C", "d"}));
         QCOMPARE(p.profile(), QStringLiteral("yzx"));
+    }
+
+    // A category that never got a link has no file to rename: the list and the flags still follow.
+    void renameCategoryWithoutLinkFile()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B", "C"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xyz\r\n");
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("A"));
+        p.setText("txtCat", QStringLiteral("D"));
+        p.click("btnReplace2");
+        QCOMPARE(responder.errors(), Lines{});
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), (Lines{"B", "C", "D"}));
+        QCOMPARE(p.profile(), QStringLiteral("yzx"));
+        QVERIFY(!folder.exists(QStringLiteral("Link/D.dat")));
+    }
+
+    // Category.dat cannot be written: the command ends in the error box; the file steps before it stay done
+    // and the list already shows the change.
+    void categoryListWriteFails_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Lines>("categories");
+        QTest::addColumn<bool>("linkFileA");
+        QTest::addColumn<bool>("linkFileD");
+        QTest::addColumn<bool>("trashA");
+        QTest::newRow("remove") << "btnRemove" << Lines{"B"} << false << false << true;
+        QTest::newRow("rename") << "btnReplace2" << Lines{"B", "D"} << false << true << false;
+    }
+    void categoryListWriteFails()
+    {
+        QFETCH(QString, button);
+        QFETCH(Lines, categories);
+        QFETCH(bool, linkFileA);
+        QFETCH(bool, linkFileD);
+        QFETCH(bool, trashA);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B"});
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        Dialogs::Responder responder;
+        responder.queueConfirm(true);
+        Page p(folder);
+        p.selectCategory(QStringLiteral("A"));
+        p.setText("txtCat", QStringLiteral("D"));
+        blockFile(folder, QStringLiteral("Category.dat"));
+        p.click(button.toLatin1().constData());
+        QCOMPARE(responder.errors().size(), 1);
+        QCOMPARE(p.page.categories(), categories);
+        QCOMPARE(folder.exists(QStringLiteral("Link/A.dat")), linkFileA);
+        QCOMPARE(folder.exists(QStringLiteral("Link/D.dat")), linkFileD);
+        QCOMPARE(folder.exists(QStringLiteral("Trash/A.dat")), trashA);
+        QCOMPARE(p.text("TotCat"), QStringLiteral("2"));
     }
 
     void renameRefusals_data()
@@ -193,6 +272,23 @@ private slots:
         QCOMPARE(p.page.currentRow(), 2);
         QCOMPARE(p.text("TotLink"), QStringLiteral("3"));
         QVERIFY(!folder.exists(QStringLiteral("Trash")));
+    }
+
+    // Lines that differ only in letter case: the first of them becomes current.
+    void replaceSelectsTheFirstCaseVariant()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"A=1", "b=2", "c=3"});
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.selectRow(2);
+        p.setText("txtName", QStringLiteral("a"));
+        p.setText("txtLink", QStringLiteral("1"));
+        p.click("btnReplace");
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"A=1", "a=1", "b=2"}));
+        QCOMPARE(p.page.currentRow(), 0);
+        QCOMPARE(p.text("txtName"), QStringLiteral("A"));
     }
 
     void copyAndPaste()

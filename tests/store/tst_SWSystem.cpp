@@ -64,16 +64,26 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);  // nothing left beside
     }
 
+    void runProcessWaitsForTheProgram_data()
+    {
+        QTest::addColumn<bool>("moduleApart");
+        QTest::newRow("program taken from the command line") << false;
+        QTest::newRow("program name given apart") << true;
+    }
     void runProcessWaitsForTheProgram()
     {
+        QFETCH(bool, moduleApart);
         TestFolder folder;
-        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\nsleep 0.2\necho edited >> \"$1\"\n");
+        const QByteArray editor = "#!/bin/sh\nsleep 0.2\necho edited >> \"$1\"\n";
+        folder.write(QStringLiteral("edit.sh"), editor);
         QFile::setPermissions(folder.file(QStringLiteral("edit.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder.write(QStringLiteral("a b.dat"), "x\n");
-        SWSystem::RunProcess(QString(),
-                             QStringLiteral("\"%1\" \"%2\"").arg(folder.file(QStringLiteral("edit.sh")), folder.file(QStringLiteral("a b.dat"))),
+        const QString script = folder.file(QStringLiteral("edit.sh"));
+        SWSystem::RunProcess(moduleApart ? script : QString(),
+                             QStringLiteral("\"%1\" \"%2\"").arg(script, folder.file(QStringLiteral("a b.dat"))),
                              true);
         QCOMPARE(folder.read(QStringLiteral("a b.dat")), QByteArray("x\nedited\n"));
+        QCOMPARE(folder.read(QStringLiteral("edit.sh")), editor);
     }
 
     void runProcessFailureText()

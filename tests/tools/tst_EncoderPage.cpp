@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "platform/MemoLines.h"
 #include "tools/EncoderPage.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ private slots:
                                                                 << "ab%\ncd"
                                                                 << "ab\ncd\n";
         QTest::newRow("non-ASCII") << "btnEncode" << QStringLiteral("é") << "%C3%A9\n";
+        QTest::newRow("non-breaking space is not a blank")
+            << "btnEncode" << QStringLiteral("a\u00A0b") << "a%C2%A0b\n";
         QTest::newRow("decode of an 8-bit escape") << "Button2"
                                                    << "caf%E9\n%C3%A9" << QStringLiteral("café\né\n");
     }
@@ -61,8 +64,8 @@ private slots:
         p.txtED()->setPlainText(input);
         p.txtEDRes()->setPlainText(QStringLiteral("old result\nlines"));
         p.click(button);
-        QCOMPARE(p.txtEDRes()->toPlainText(), result);
-        QCOMPARE(p.txtED()->toPlainText(), input);
+        QCOMPARE(memoText(p.txtEDRes()), result);
+        QCOMPARE(memoText(p.txtED()), input);
     }
 
     void encodeThenDecodeGivesTheInputBack()
@@ -99,14 +102,28 @@ private slots:
         QCOMPARE(p.txtED()->toPlainText(), expected);
     }
 
+    void copyPutsTheWholeResultOnTheClipboard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("encoded lines") << "btnEncode"
+                                       << "a b\nc"
+                                       << "a%20b\nc\n";
+        QTest::newRow("decoded non-breaking space")
+            << "Button2" << "a%C2%A0b" << QStringLiteral("a\u00A0b\n");
+    }
     void copyPutsTheWholeResultOnTheClipboard()
     {
+        QFETCH(QString, button);
+        QFETCH(QString, input);
+        QFETCH(QString, copied);
         Page p;
-        p.txtED()->setPlainText(QStringLiteral("a b\nc"));
-        p.click(QStringLiteral("btnEncode"));
+        p.txtED()->setPlainText(input);
+        p.click(button);
         QApplication::clipboard()->setText(QStringLiteral("something else"));
         p.click(QStringLiteral("button18"));
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a%20b\nc\n"));
+        QCOMPARE(QApplication::clipboard()->text(), copied);
         QCOMPARE(p.txtEDRes()->textCursor().selectedText().size(), p.txtEDRes()->toPlainText().size());
     }
 };

@@ -57,6 +57,11 @@ private slots:
             << all << false << "<A href=\"http://one/\">" << QStringList{"http://one/"};
         QTest::newRow("all-capital anchor and scheme normalized")
             << anchor << true << "<A HREF=\"HTTP://Big.example/\">" << QStringList{"http://Big.example/"};
+        QTest::newRow("capital HTTPS:// normalized, a mixed Http:// stays and fails the filter")
+            << all << true << "<a href=\"Http://mixed.example/\"><a href=\"HTTPS://Secure.example/\">"
+            << QStringList{"https://Secure.example/"};
+        QTest::newRow("split before a key in any case; a mixed-case key's piece is dropped")
+            << all << false << "<a href=\"open <a Href=\"y\">" << QStringList{"open <a "};
         QTest::newRow("capital HREF without a blank before it is not found")
             << all << false << "<a\tHREF=\"http://tab/\">" << QStringList{};
         QTest::newRow("&amp; in small and capital letters")

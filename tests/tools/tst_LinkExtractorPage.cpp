@@ -116,24 +116,31 @@ private slots:
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("includeText");
+        QTest::addColumn<QString>("excludeText");
         QTest::addColumn<QStringList>("result");
         QTest::newRow("Extract ALL, HTTP filter")
-            << QStringList{} << QString() << QStringList{"http://A.example/", "http://b.example/"};
+            << QStringList{} << QString() << QString() << QStringList{"http://A.example/", "http://b.example/"};
         QTest::newRow("anchor key misses nothing here, mail filter")
-            << QStringList{"SHRef", "MFilter"} << QString() << QStringList{"mailto:me@example.org"};
-        QTest::newRow("no filter") << QStringList{"UseF"} << QString()
+            << QStringList{"SHRef", "MFilter"} << QString() << QString() << QStringList{"mailto:me@example.org"};
+        QTest::newRow("no filter") << QStringList{"UseF"} << QString() << QString()
                                    << QStringList{"http://A.example/", "http://b.example/",
                                                   "mailto:me@example.org", "rel/page.html"};
-        QTest::newRow("non HTTP filter")
-            << QStringList{"NHFilter"} << QString() << QStringList{"mailto:me@example.org", "rel/page.html"};
-        QTest::newRow("image") << QStringList{"ImgRef", "UseF"} << QString() << QStringList{"pic.png"};
-        QTest::newRow("include word, Or") << QStringList{"UseF", "Include"} << "mailto rel/"
+        QTest::newRow("non HTTP filter") << QStringList{"NHFilter"} << QString() << QString()
+                                         << QStringList{"mailto:me@example.org", "rel/page.html"};
+        QTest::newRow("image") << QStringList{"ImgRef", "UseF"} << QString() << QString()
+                               << QStringList{"pic.png"};
+        QTest::newRow("include word, Or") << QStringList{"UseF", "Include"} << "mailto rel/" << QString()
                                           << QStringList{"mailto:me@example.org", "rel/page.html"};
+        // Its own list, set to "And" while the include list says "Or": only the line with both words goes.
+        QTest::newRow("exclude words, And") << QStringList{"UseF", "Exclude"} << QString() << "http b.example"
+                                            << QStringList{"http://A.example/", "mailto:me@example.org",
+                                                           "rel/page.html"};
     }
     void extractsFromAFile()
     {
         QFETCH(QStringList, clicks);
         QFETCH(QString, includeText);
+        QFETCH(QString, excludeText);
         QFETCH(QStringList, result);
         TestFolder folder;
         folder.writeLines(QStringLiteral("page.html"), linksHtml());
@@ -143,6 +150,8 @@ private slots:
             p.click(name);
         p.control<QComboBox>(QStringLiteral("IncOpt"))->setCurrentIndex(1);
         p.control<QLineEdit>(QStringLiteral("IncText"))->setText(includeText);
+        p.control<QComboBox>(QStringLiteral("ExcOpt"))->setCurrentIndex(0);
+        p.control<QLineEdit>(QStringLiteral("ExcText"))->setText(excludeText);
         p.extract();
         QCOMPARE(p.page.resultLines(), result);
         QCOMPARE(p.count(), QStringLiteral("[ %1 ]").arg(result.size()));

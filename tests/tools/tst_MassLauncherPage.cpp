@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("only empty lines") << "\n\n" << QStringList{};
         QTest::newRow("other schemes get http")
             << "mailto:x@y\nnews:z" << QStringList{"mailto:x@y", "http://news:z"};
+        QTest::newRow("non-breaking space is not a blank")
+            << QStringLiteral("a\u00A0b") << QStringList{QStringLiteral("http://a\u00A0b")};
     }
     void openAllLinks()
     {

@@ -159,6 +159,7 @@ private slots:
         QTest::newRow("decoded line break") << "a%0D%0Ab"
                                             << "a\r\nb";
         QTest::newRow("non-ASCII text kept") << QStringLiteral("ä%20ö") << QStringLiteral("ä ö");
+        QTest::newRow("decoded byte-order mark is text") << "%EF%BB%BFx" << QStringLiteral("\uFEFFx");
     }
     void urlDecode()
     {
@@ -207,6 +208,7 @@ private slots:
         QTest::newRow("Cyrillic and CJK") << QStringLiteral("Привет 世界");
         QTest::newRow("outside the BMP") << QStringLiteral("emoji 😀 end");
         QTest::newRow("control characters") << QStringLiteral("a\tb\rc\nd");
+        QTest::newRow("byte-order mark first") << QStringLiteral("\uFEFFa\uFEFF");
     }
     void roundTrip()
     {
