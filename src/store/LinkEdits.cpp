@@ -13,6 +13,11 @@
 
 namespace LinkEdits {
 
+QString removeCategoryQuestion(const QString& category)
+{
+    return QStringLiteral("Are you sure to Remove \"%1 Category\" ?").arg(category);
+}
+
 qsizetype firstEqual(const QStringList& lines, const QString& line)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -11,6 +11,9 @@
 // leaves a link in both places and never in none. File errors are thrown as AppError.
 namespace LinkEdits {
 
+// The question asked before a category (or a trash category) is removed.
+QString removeCategoryQuestion(const QString& category);
+
 // Index of the first line equal to `line` without regard to case, or -1.
 qsizetype firstEqual(const QStringList& lines, const QString& line);
 

@@ -32,9 +32,7 @@ void LinkLibraryPage::btnRemoveClick()
         CheckSel();
     };
     const int index = categoryIndex();
-    if (index < 0 ||
-        !Dialogs::confirm(
-            QStringLiteral("Are you sure to Remove \"%1 Category\" ?").arg(m_categories->at(index)))) {
+    if (index < 0 || !Dialogs::confirm(LinkEdits::removeCategoryQuestion(m_categories->at(index)))) {
         finish();
         return;
     }

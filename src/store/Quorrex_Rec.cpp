@@ -5,6 +5,7 @@
 #include "platform/Guarded.h"
 #include "platform/LinkOrder.h"
 #include "platform/Modal.h"
+#include "store/LinkEdits.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
 #include "store/SWSystem.h"
@@ -167,7 +168,7 @@ void TfrmRec::removeTrashCategory(bool ask)
         return;
     }
     const QString category = m_categories.at(index);
-    if (ask && !Dialogs::confirm(QStringLiteral("Are you sure to Remove \"%1 Category\" ?").arg(category))) {
+    if (ask && !Dialogs::confirm(LinkEdits::removeCategoryQuestion(category))) {
         showLinkCount();
         return;
     }
