@@ -120,8 +120,10 @@ LinkExtractorPage::LinkExtractorPage(QWidget* parent)
                 QModelIndexList rows = m_ui->ERes->selectionModel()->selectedRows();
                 std::sort(rows.begin(), rows.end());
                 QStringList lines;
+                // The whole lines, not the shortened text a row shows.
+                const QStringList& all = m_result->stringList();
                 for (const QModelIndex& row : std::as_const(rows))
-                    lines.append(row.data().toString());
+                    lines.append(all.at(row.row()));
                 if (!lines.isEmpty())
                     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
             }));

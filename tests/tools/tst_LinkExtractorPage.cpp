@@ -7,6 +7,7 @@
 #include "store/LinkLibraryPage.h"
 #include "tools/LinkExtractorPage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -253,6 +254,14 @@ private slots:
         QVERIFY(shown.size() < 10000);
         QVERIFY(huge.startsWith(shown.chopped(1)));
         QCOMPARE(p.page.resultLines().last(), huge);
+
+        // Copying the rows gives the whole lines, not what the rows show.
+        auto* view = p.control<QListView>(QStringLiteral("ERes"));
+        view->selectAll();
+        QCOMPARE(view->actions().size(), 1);
+        QCOMPARE(view->actions().first()->shortcut(), QKeySequence(QKeySequence::Copy));
+        view->actions().first()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("short\n") + huge);
     }
 
     // During a long run the window handles its events, the button stays disabled and the bar moves;
