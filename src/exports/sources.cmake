@@ -1,2 +1,3 @@
-list(APPEND QUORREL_CORE_SOURCES)
-list(APPEND QUORREL_GUI_SOURCES)
+include(${CMAKE_CURRENT_LIST_DIR}/CategoryExports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/MyLinks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Share.cmake)

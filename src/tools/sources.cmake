@@ -11,3 +11,7 @@ list(APPEND QUORREL_GUI_SOURCES
   tools/MassLauncherPage.h tools/MassLauncherPage.cpp tools/MassLauncherPage.ui
   tools/LinkExtractorPage.h tools/LinkExtractorPage.cpp tools/LinkExtractorPage.ui
   tools/Quorrex_WB.h tools/Quorrex_WB.cpp tools/Quorrex_WB.ui)
+include(${CMAKE_CURRENT_LIST_DIR}/Synchronizer.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ImageLinks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/LinkReference.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Shortener.cmake)
