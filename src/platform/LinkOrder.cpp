@@ -43,6 +43,15 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0 || compare(a, b) == 0;
 }
 
+qsizetype indexOfSame(const QStringList& list, const QString& text)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (sameText(list.at(i), text))
+            return i;
+    }
+    return -1;
+}
+
 QCollatorSortKey sortKey(const QString& text)
 {
     return collator().sortKey(text);

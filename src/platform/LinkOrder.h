@@ -14,6 +14,11 @@ int compare(const QString& a, const QString& b);
 // True when the two texts are the same without regard to case (the test used to find an entry).
 bool sameText(const QString& a, const QString& b);
 
+// Index of the first entry that is the same text as `text` in the sense of sameText, or -1. Every
+// "find the entry named so" of the program goes through here, so renaming, finding a search result and
+// preselecting a trash category agree on which entry is meant.
+qsizetype indexOfSame(const QStringList& list, const QString& text);
+
 // A key whose byte order is the list order; compute once per entry to sort many entries.
 QCollatorSortKey sortKey(const QString& text);
 
