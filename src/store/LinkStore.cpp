@@ -43,7 +43,14 @@ QString LinkStore::settingsPath() const
 
 bool LinkStore::isUsableName(const QString& name)
 {
-    return !name.isEmpty() && !HasForbiddenChar(name) && !name.contains(QChar(0));
+    if (name.isEmpty() || HasForbiddenChar(name))
+        return false;
+    // A control character would split Category.dat or the settings file into lines of their own.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
 }
 
 QString LinkStore::categoryFile(const QString& folder, const QString& category) const
@@ -142,6 +149,13 @@ QString url(const QString& line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     return eq < 0 ? line : line.mid(eq + 1);
+}
+
+QString oneLine(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
 }
 
 } // namespace LinkLine
