@@ -45,7 +45,7 @@ LinkReferencePage::LinkReferencePage(const QString& programFolder, QWidget* pare
     QStringList categories = LinkReference::categories();
     LinkOrder::sort(categories);
     m_ui->lrCat->addItems(categories);
-    m_ui->lrCat->installEventFilter(this);
+    m_ui->lrCat->viewport()->installEventFilter(this);
     m_ui->fltCountry->addItems(LinkReference::countries());
     m_ui->fltCountry->setCurrentIndex(-1);
 
@@ -74,7 +74,7 @@ LinkReferencePage::~LinkReferencePage()
 bool LinkReferencePage::eventFilter(QObject* watched, QEvent* event)
 {
     // The categories fill four columns of the list's width, top to bottom.
-    if (watched == m_ui->lrCat && event->type() == QEvent::Resize) {
+    if (watched == m_ui->lrCat->viewport() && event->type() == QEvent::Resize) {
         const int width = m_ui->lrCat->viewport()->width() / kCategoryColumns;
         m_ui->lrCat->setGridSize(QSize(qMax(width, 1), m_ui->lrCat->fontMetrics().height() + 4));
     }

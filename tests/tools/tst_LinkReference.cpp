@@ -48,12 +48,14 @@ private slots:
         // clang-format off
         QTest::newRow("sub-category alone") << "Hiking" << "" << "" << "SubCat='Hiking'";
         QTest::newRow("quote in sub-category") << "Walker's" << "" << "" << "SubCat='Walker''s'";
-        QTest::newRow("name") << "Hiking" << "Trail" << "" << "SubCat='Hiking' and WebsiteName like '%Trail%'";
+        QTest::newRow("name") << "Hiking" << "Trail" << ""
+                              << "SubCat='Hiking' and WebsiteName like '%Trail%'";
         QTest::newRow("both") << "Hiking" << "Trail" << "USA"
-                              << "SubCat='Hiking' and WebsiteName like '%Trail%' and CountryName like '%USA%'";
+                          << "SubCat='Hiking' and WebsiteName like '%Trail%' and CountryName like '%USA%'";
         QTest::newRow("country All is text") << "Hiking" << "" << "All"
                                              << "SubCat='Hiking' and CountryName like '%All%'";
-        QTest::newRow("not trimmed") << "Hiking" << " a " << "" << "SubCat='Hiking' and WebsiteName like '% a %'";
+        QTest::newRow("not trimmed") << "Hiking" << " a " << ""
+                                     << "SubCat='Hiking' and WebsiteName like '% a %'";
         QTest::newRow("injection stays a literal") << "Hiking" << "x' or '1'='1" << ""
                               << "SubCat='Hiking' and WebsiteName like '%x'' or ''1''=''1%'";
         QTest::newRow("no sub-category") << "" << "Yoga" << "India"
