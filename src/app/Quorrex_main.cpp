@@ -15,6 +15,8 @@
 #include "store/LinkLibraryPage.h"
 #include "store/Settings.h"
 #include "tools/EncoderPage.h"
+#include "tools/ImageLinkPage.h"
+#include "tools/LinkReferencePage.h"
 #include "tools/LinkExtractorPage.h"
 #include "tools/LinkSearcherPage.h"
 #include "tools/MassLauncherPage.h"
@@ -154,14 +156,16 @@ void TQrel::createPages()
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
     addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), m_searcher = new LinkSearcherPage(context));
     addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), m_extractor = new LinkExtractorPage(context));
-    addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"), nullptr);
+    addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"),
+             m_imageLinks = new ImageLinkPage);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), nullptr);
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
     addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), nullptr);
     addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), m_encoder = new EncoderPage);
     addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), m_launcher = new MassLauncherPage);
     addSheet(QStringLiteral("ShoterSht"), QStringLiteral("Link Shoter"), nullptr);
-    addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"), nullptr);
+    addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"),
+             m_linkRef = new LinkReferencePage(m_programFolder));
     addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), nullptr);
     addSheet(QStringLiteral("shtMore"), QStringLiteral("More Software"), nullptr);
     addSheet(QStringLiteral("shtContrib"), QStringLiteral("Contributor List"), nullptr);
@@ -242,6 +246,7 @@ void TQrel::FormCreate()
         m_clipboard.LastMoveTo = settings.readString(Settings::kCM2, Settings::kMove);
         DataPath = m_programFolder;
         m_linkLibrary->setDataFolder(DataPath);
+        m_imageLinks->setDataPath(DataPath);
         m_library->loadCategoryList();
     } catch (...) {
         failure = std::current_exception();
@@ -277,6 +282,7 @@ bool TQrel::event(QEvent* event)
 void TQrel::FormActivate()
 {
     ++m_activations;
+    m_imageLinks->loadHelp();
     emit activated();
 }
 
@@ -320,6 +326,7 @@ void TQrel::showPageGroup(PageGroup group)
         break;
     case PageGroup::LinkReference:
         show("LRSht");
+        m_linkRef->openPage();
         break;
     case PageGroup::Support:
         show("SupSht");
