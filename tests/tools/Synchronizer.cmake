@@ -1,1 +1,2 @@
 # Tests of one feature.
+quorrel_add_test(test_linksync ${CMAKE_CURRENT_LIST_DIR}/tst_LinkSync.cpp)

@@ -1,0 +1,409 @@
+#include "tools/LinkSync.h"
+
+#include "platform/AppError.h"
+#include "platform/LinkOrder.h"
+#include "platform/TextFile.h"
+#include "store/LinkStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <vector>
+
+namespace LinkSync {
+
+namespace {
+
+// Printable ASCII: here the collation tells apart exactly what case folding tells apart, so the folded
+// text alone decides. Other characters (accents, wide forms, ignorable controls) need the collation.
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TextIndex::TextIndex(const QStringList& items)
+{
+    m_items.reserve(items.size());
+    m_folded.reserve(items.size());
+    for (const QString& item : items)
+        append(item);
+}
+
+void TextIndex::keepKey(KeyMap& map, const QString& text, qsizetype at) const
+{
+    // An equal key already there belongs to an earlier entry, which stays the one found.
+    map.try_emplace(LinkOrder::sortKey(text), at);
+}
+
+const TextIndex::KeyMap& TextIndex::allKeys() const
+{
+    if (!m_allKeys) {
+        m_allKeys.emplace();
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            keepKey(*m_allKeys, m_items.at(i), i);
+    }
+    return *m_allKeys;
+}
+
+void TextIndex::append(const QString& text)
+{
+    const qsizetype at = m_items.size();
+    m_items.append(text);
+    const QString folded = text.toCaseFolded();
+    if (!m_folded.contains(folded))
+        m_folded.insert(folded, at);
+    if (!isPlainAscii(text))
+        keepKey(m_otherKeys, text, at);
+    if (m_allKeys)
+        keepKey(*m_allKeys, text, at);
+}
+
+qsizetype TextIndex::indexOf(const QString& text) const
+{
+    qsizetype found = m_folded.value(text.toCaseFolded(), -1);
+    const KeyMap* keys = nullptr;
+    if (!isPlainAscii(text))
+        keys = m_items.isEmpty() ? nullptr : &allKeys();
+    else if (!m_otherKeys.empty())
+        keys = &m_otherKeys;
+    if (keys) {
+        const auto it = keys->find(LinkOrder::sortKey(text));
+        if (it != keys->end() && (found < 0 || it->second < found))
+            found = it->second;
+    }
+    return found;
+}
+
+qint64 FileSizeOf(const QString& fileName)
+{
+    const QFileInfo info(QFileInfo(fileName).absoluteFilePath());
+    return info.exists() ? info.size() : -1;
+}
+
+namespace {
+
+constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr quint64 kHigh = 0x8080808080808080ULL;
+
+// The high bit of every byte of `word` that equals the byte in `pattern` (repeated in every byte).
+quint64 bytesEqual(quint64 word, quint64 pattern)
+{
+    const quint64 x = word ^ pattern;
+    return ~(((x & kLow7) + kLow7) | x | kLow7) & kHigh;
+}
+
+struct LineTally
+{
+    qint64 lf = 0;
+    qint64 cr = 0;
+    qint64 crlf = 0;
+    bool lastWasCr = false;
+    char last = 0;
+
+    void add(const char* data, qsizetype size)
+    {
+        constexpr quint64 kLf = 0x0A0A0A0A0A0A0A0AULL;
+        constexpr quint64 kCr = 0x0D0D0D0D0D0D0D0DULL;
+        qsizetype i = 0;
+        if (size > 0 && lastWasCr && data[0] == '\n')
+            ++crlf;
+        if constexpr (std::endian::native == std::endian::little) {
+            quint64 carry = 0;
+            for (; i + 8 <= size; i += 8) {
+                quint64 word;
+                std::memcpy(&word, data + i, 8);
+                const quint64 lfs = bytesEqual(word, kLf);
+                const quint64 crs = bytesEqual(word, kCr);
+                lf += std::popcount(lfs);
+                cr += std::popcount(crs);
+                // A CR followed by LF: within the word, and across the edge from the word before.
+                crlf += std::popcount(crs & (lfs >> 8)) + static_cast<qint64>(carry & (lfs >> 7) & 1);
+                carry = crs >> 63;
+            }
+        }
+        for (; i < size; ++i) {
+            const char c = data[i];
+            if (c == '\n') {
+                ++lf;
+                if (i > 0 && data[i - 1] == '\r')
+                    ++crlf;
+            } else if (c == '\r') {
+                ++cr;
+            }
+        }
+        if (size > 0) {
+            last = data[size - 1];
+            lastWasCr = last == '\r';
+        }
+    }
+};
+
+} // namespace
+
+qint64 countLines(const QString& path)
+{
+    const QFileInfo info(path);
+    // A pipe or a device would block or never end: it is not a file that holds lines.
+    if (!info.isFile())
+        throw AppError::cannotOpen(path, AppError::systemText(info.exists() ? EINVAL : ENOENT));
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError::cannotOpen(path, AppError::systemText(errno ? errno : EACCES));
+    thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
+    LineTally tally;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            throw AppError::cannotOpen(path, file.errorString());
+        if (got == 0)
+            break;
+        tally.add(buffer.constData(), got);
+        total += got;
+    }
+    if (total == 0)
+        return 0;
+    const qint64 breaks = tally.lf + tally.cr - tally.crlf;
+    return breaks + ((tally.last == '\n' || tally.last == '\r') ? 0 : 1);
+}
+
+QStringList readLinesIfAny(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {};
+    if (!info.isFile())
+        throw AppError::cannotOpen(path, AppError::systemText(EINVAL));
+    return TextFile::readLines(path);
+}
+
+QString partnerFolder(const QString& text)
+{
+    qsizetype cut = text.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    cut = std::max({cut, text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char(':'))});
+#endif
+    return cut < 0 ? QString() : text.left(cut + 1);
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    // The same device and file number: a symbolic link, "./" or another letter case all lead here.
+    std::error_code ec;
+    return std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec) && !ec;
+}
+
+Comparison compareNames(const QStringList& primary, const QStringList& secondary)
+{
+    Comparison result;
+    const TextIndex inP(primary);
+    const TextIndex inS(secondary);
+    for (const QString& name : primary) {
+        if (!inS.contains(name))
+            result.onlyPrimary.append(name);
+    }
+    for (const QString& name : secondary) {
+        if (!inP.contains(name))
+            result.onlySecondary.append(name);
+    }
+    // Entries of a side that are the same name share the position of the first of them; striking one
+    // off takes the first of that name still there.
+    QHash<qsizetype, QList<qsizetype>> leftInS;
+    for (qsizetype j = 0; j < secondary.size(); ++j)
+        leftInS[inS.indexOf(secondary.at(j))].append(j);
+    std::vector<bool> struck(static_cast<size_t>(secondary.size()), false);
+    for (const QString& name : primary) {
+        const auto it = leftInS.find(inS.indexOf(name));
+        if (it == leftInS.end() || it->isEmpty())
+            continue;
+        result.both.append({name});
+        struck[static_cast<size_t>(it->takeFirst())] = true;
+    }
+    // Only a name the partner lists more often than this side comes here.
+    QHash<qsizetype, qsizetype> leftInP;
+    for (const QString& name : primary)
+        ++leftInP[inP.indexOf(name)];
+    for (qsizetype j = 0; j < secondary.size(); ++j) {
+        if (struck[static_cast<size_t>(j)])
+            continue;
+        const QString& name = secondary.at(j);
+        const qsizetype at = inP.indexOf(name);
+        if (at < 0 || leftInP.value(at) == 0)
+            continue;
+        result.both.append({name});
+        --leftInP[at];
+    }
+    return result;
+}
+
+namespace {
+
+struct FileFacts
+{
+    qint64 lines = 0;
+    qint64 size = 0;
+    QString failure;
+};
+
+FileFacts factsOf(const QString& path)
+{
+    FileFacts facts;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return facts;
+    try {
+        facts.size = std::max<qint64>(0, FileSizeOf(path));
+        facts.lines = countLines(path);
+    } catch (const AppError& error) {
+        facts.failure = error.message();
+    }
+    return facts;
+}
+
+// Runs job(i) for i in [0, count), on a few threads when there is much to do.
+template <typename Job> void forEachIndex(qsizetype count, Job job)
+{
+    const qsizetype parts = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, 8);
+    if (count < 32 || parts == 1) {
+        for (qsizetype i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
+    std::atomic<qsizetype> next{0};
+    std::vector<std::future<void>> workers;
+    for (qsizetype p = 0; p < parts; ++p) {
+        workers.push_back(std::async(std::launch::async, [&] {
+            for (qsizetype i = next++; i < count; i = next++)
+                job(i);
+        }));
+    }
+    for (std::future<void>& worker : workers)
+        worker.get();
+}
+
+} // namespace
+
+Comparison compare(const LinkStore& primary, const LinkStore& secondary)
+{
+    Comparison result = compareNames(readLinesIfAny(primary.categoryListPath()),
+                                     readLinesIfAny(secondary.categoryListPath()));
+    const qsizetype rows = result.both.size();
+    // Paths are found here (finding one may list a folder); the files are read on a few threads.
+    QStringList paths;
+    paths.reserve(rows * 2);
+    for (const BothRow& row : std::as_const(result.both)) {
+        paths.append(primary.linkFilePath(row.name));
+        paths.append(secondary.linkFilePath(row.name));
+    }
+    std::vector<FileFacts> facts(static_cast<size_t>(paths.size()));
+    forEachIndex(paths.size(), [&](qsizetype i) { facts[static_cast<size_t>(i)] = factsOf(paths.at(i)); });
+    for (qsizetype r = 0; r < rows; ++r) {
+        const FileFacts& p = facts[static_cast<size_t>(2 * r)];
+        const FileFacts& s = facts[static_cast<size_t>(2 * r + 1)];
+        const QString& failure = p.failure.isEmpty() ? s.failure : p.failure;
+        if (!failure.isEmpty()) {
+            result.both.resize(r);
+            result.failure = failure;
+            break;
+        }
+        BothRow& row = result.both[r];
+        row.linksP = p.lines;
+        row.linksS = s.lines;
+        row.sizeP = p.size;
+        row.sizeS = s.size;
+    }
+    return result;
+}
+
+std::optional<RowStep> decideRow(Mode mode, Direction direction, qint64 p, qint64 s)
+{
+    if (mode == Mode::Mirror || (mode == Mode::BySize && p == s))
+        return std::nullopt;
+    // The side with more links (or the larger file) is "Much"; equal counts make the partner "Much".
+    const Side much = p > s ? Side::Primary : Side::Secondary;
+    const Side from = direction == Direction::MuchToLess ? much : other(much);
+    return RowStep{other(much), from};
+}
+
+namespace {
+
+void settleAndCopy(QList<Action>& steps, Side from, Side settle, const QString& name)
+{
+    steps.append({Action::Kind::Settle, settle, name});
+    steps.append({Action::Kind::Copy, from, name});
+}
+
+} // namespace
+
+QList<Action> plan(const QStringList& primaryTicked, const QStringList& secondaryTicked,
+                   const QList<BothRow>& bothTicked, Mode mode, Direction direction)
+{
+    QList<Action> steps;
+    for (const QString& name : primaryTicked) {
+        if (!LinkStore::isUsableName(name))
+            steps.append({Action::Kind::Skip, Side::Primary, name});
+        else
+            settleAndCopy(steps, Side::Primary, Side::Secondary, name);
+    }
+    for (const QString& name : secondaryTicked) {
+        if (!LinkStore::isUsableName(name))
+            steps.append({Action::Kind::Skip, Side::Secondary, name});
+        else
+            settleAndCopy(steps, Side::Secondary, Side::Primary, name);
+    }
+    for (const BothRow& row : bothTicked) {
+        if (!LinkStore::isUsableName(row.name)) {
+            steps.append({Action::Kind::Skip, Side::Primary, row.name});
+            continue;
+        }
+        if (mode == Mode::Mirror) {
+            steps.append({Action::Kind::Merge, Side::Primary, row.name});
+            continue;
+        }
+        const bool byLinks = mode == Mode::ByLinks;
+        const auto step =
+            decideRow(mode, direction, byLinks ? row.linksP : row.sizeP, byLinks ? row.linksS : row.sizeS);
+        if (step)
+            settleAndCopy(steps, step->from, step->settle, row.name);
+    }
+    return steps;
+}
+
+Merged merge(QStringList primary, QStringList secondary)
+{
+    TextIndex inSecondary(secondary);
+    for (const QString& line : std::as_const(primary)) {
+        if (!inSecondary.contains(line)) {
+            secondary.append(line);
+            inSecondary.append(line);
+        }
+    }
+    TextIndex inPrimary(primary);
+    for (const QString& line : std::as_const(secondary)) {
+        if (!inPrimary.contains(line)) {
+            primary.append(line);
+            inPrimary.append(line);
+        }
+    }
+    return {std::move(primary), std::move(secondary)};
+}
+
+} // namespace LinkSync

@@ -1,0 +1,108 @@
+#include "tools/LinkSyncRun.h"
+
+#include "platform/AppError.h"
+#include "platform/TextFile.h"
+#include "store/SWSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <filesystem>
+
+using LinkSync::Action;
+using LinkSync::Side;
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec) && !ec;
+}
+
+} // namespace
+
+LinkSyncRun::LinkSyncRun(LinkStore primary, LinkStore secondary)
+    : m_stores{std::move(primary), std::move(secondary)}
+{
+    for (int i = 0; i < 2; ++i) {
+        m_lists[i] = LinkSync::readLinesIfAny(m_stores[i].categoryListPath());
+        m_listed[i] = LinkSync::TextIndex(m_lists[i]);
+    }
+}
+
+void LinkSyncRun::performAll(const QList<Action>& actions)
+{
+    for (const Action& action : actions)
+        perform(action);
+}
+
+void LinkSyncRun::perform(const Action& action)
+{
+    switch (action.kind) {
+    case Action::Kind::Settle:
+        settle(action.side, action.name);
+        break;
+    case Action::Kind::Copy:
+        copy(action.side, action.name);
+        break;
+    case Action::Kind::Merge:
+        mergeFiles(action.name);
+        break;
+    case Action::Kind::Skip:
+        m_skipped.append(action.name);
+        break;
+    }
+}
+
+void LinkSyncRun::checkTarget(Side side, const QString& path) const
+{
+    if (side == Side::Secondary && QFileInfo(path).isSymLink())
+        throw AppError::cannotCreate(path, AppError::systemText(ELOOP));
+}
+
+void LinkSyncRun::settle(Side side, const QString& name)
+{
+    const int i = index(side);
+    if (!m_listed[i].contains(name)) {
+        m_lists[i].append(name);
+        m_listed[i].append(name);
+    }
+    const LinkStore& target = store(side);
+    checkTarget(side, target.categoryListPath());
+    target.writeCategoryList(m_lists[i]);
+    const QString folder = target.linkFolder();
+    errno = 0;
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        throw AppError::cannotCreate(folder, AppError::systemText(errno ? errno : EACCES));
+}
+
+void LinkSyncRun::copy(Side from, const QString& name)
+{
+    const QString source = store(from).linkFilePath(name);
+    const QString target = store(LinkSync::other(from)).linkFilePath(name);
+    // One file under two names (a partner folder whose Link folder leads to ours): copying it onto
+    // itself changes nothing.
+    if (QFileInfo::exists(source) && QFileInfo::exists(target) && sameFile(source, target))
+        return;
+    // The copy is put in place by a rename, which would get past a read-only file.
+    const QFileInfo info(target);
+    if (info.exists() && !info.isSymLink() && !info.isWritable())
+        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(EACCES).arg(target));
+    SWSystem::CopyFileOrRaise(source, target, true);
+}
+
+void LinkSyncRun::mergeFiles(const QString& name)
+{
+    const QString primaryFile = store(Side::Primary).linkFilePath(name);
+    const QString secondaryFile = store(Side::Secondary).linkFilePath(name);
+    if (QFileInfo::exists(primaryFile) && QFileInfo::exists(secondaryFile) &&
+        sameFile(primaryFile, secondaryFile))
+        return;
+    LinkSync::Merged merged =
+        LinkSync::merge(LinkSync::readLinesIfAny(primaryFile), LinkSync::readLinesIfAny(secondaryFile));
+    checkTarget(Side::Secondary, secondaryFile);
+    TextFile::writeLines(primaryFile, merged.primary);
+    TextFile::writeLines(secondaryFile, merged.secondary);
+}
