@@ -21,6 +21,15 @@ bool sameFile(const QString& a, const QString& b)
     return std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec) && !ec;
 }
 
+// A file marked read-only stays as it is, whoever runs the program: replacing it by a rename would
+// get past the mark, which a privileged user's write would ignore too.
+bool isReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && !info.isSymLink() && (!info.isWritable() || !(info.permissions() & anyWrite));
+}
+
 } // namespace
 
 LinkSyncRun::LinkSyncRun(LinkStore primary, LinkStore secondary)
@@ -60,6 +69,8 @@ void LinkSyncRun::checkTarget(Side side, const QString& path) const
 {
     if (side == Side::Secondary && QFileInfo(path).isSymLink())
         throw AppError::cannotCreate(path, AppError::systemText(ELOOP));
+    if (isReadOnly(path))
+        throw AppError::cannotCreate(path, AppError::systemText(EACCES));
 }
 
 void LinkSyncRun::settle(Side side, const QString& name)
@@ -86,9 +97,7 @@ void LinkSyncRun::copy(Side from, const QString& name)
     // itself changes nothing.
     if (QFileInfo::exists(source) && QFileInfo::exists(target) && sameFile(source, target))
         return;
-    // The copy is put in place by a rename, which would get past a read-only file.
-    const QFileInfo info(target);
-    if (info.exists() && !info.isSymLink() && !info.isWritable())
+    if (isReadOnly(target))
         throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(EACCES).arg(target));
     SWSystem::CopyFileOrRaise(source, target, true);
 }
@@ -102,6 +111,7 @@ void LinkSyncRun::mergeFiles(const QString& name)
         return;
     LinkSync::Merged merged =
         LinkSync::merge(LinkSync::readLinesIfAny(primaryFile), LinkSync::readLinesIfAny(secondaryFile));
+    checkTarget(Side::Primary, primaryFile);
     checkTarget(Side::Secondary, secondaryFile);
     TextFile::writeLines(primaryFile, merged.primary);
     TextFile::writeLines(secondaryFile, merged.secondary);

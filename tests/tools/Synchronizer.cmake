@@ -1,2 +1,3 @@
 # Tests of one feature.
 quorrel_add_test(test_linksync ${CMAKE_CURRENT_LIST_DIR}/tst_LinkSync.cpp)
+quorrel_add_test(test_linksyncrun ${CMAKE_CURRENT_LIST_DIR}/tst_LinkSyncRun.cpp)
