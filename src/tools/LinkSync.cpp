@@ -38,9 +38,58 @@ bool isPlainAscii(const QString& text)
 TextIndex::TextIndex(const QStringList& items)
 {
     m_items.reserve(items.size());
-    m_folded.reserve(items.size());
+    m_slots.resize(std::bit_ceil(static_cast<size_t>(items.size()) * 2 + 16));
     for (const QString& item : items)
         append(item);
+}
+
+size_t TextIndex::hashOf(const QString& text)
+{
+    // FNV-1a over the case-folded code points: equal for texts that compare equal without regard to case.
+    size_t hash = 14695981039346656037ULL;
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = data[i];
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += 0x20;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1])) {
+            c = QChar::toCaseFolded(QChar::surrogateToUcs4(static_cast<char16_t>(c), data[++i]));
+        } else {
+            c = QChar::toCaseFolded(c);
+        }
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+void TextIndex::grow()
+{
+    std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.at < 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].at >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+qsizetype TextIndex::findFolded(const QString& text, size_t hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask; m_slots[i].at >= 0; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.hash == hash && m_items.at(slot.at).compare(text, Qt::CaseInsensitive) == 0)
+            return slot.at;
+    }
+    return -1;
 }
 
 void TextIndex::keepKey(KeyMap& map, const QString& text, qsizetype at) const
@@ -59,22 +108,30 @@ const TextIndex::KeyMap& TextIndex::allKeys() const
     return *m_allKeys;
 }
 
-void TextIndex::append(const QString& text)
+void TextIndex::append(const QString& text, size_t hash)
 {
     const qsizetype at = m_items.size();
     m_items.append(text);
-    const QString folded = text.toCaseFolded();
-    if (!m_folded.contains(folded))
-        m_folded.insert(folded, at);
+    // Only the first of entries that are equal without regard to case is found by its hash.
+    if (findFolded(text, hash) < 0) {
+        if (static_cast<size_t>(m_used + 1) * 2 > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        while (m_slots[i].at >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = {hash, at};
+        ++m_used;
+    }
     if (!isPlainAscii(text))
         keepKey(m_otherKeys, text, at);
     if (m_allKeys)
         keepKey(*m_allKeys, text, at);
 }
 
-qsizetype TextIndex::indexOf(const QString& text) const
+qsizetype TextIndex::indexOf(const QString& text, size_t hash) const
 {
-    qsizetype found = m_folded.value(text.toCaseFolded(), -1);
+    qsizetype found = findFolded(text, hash);
     const KeyMap* keys = nullptr;
     if (!isPlainAscii(text))
         keys = m_items.isEmpty() ? nullptr : &allKeys();
@@ -389,18 +446,34 @@ QList<Action> plan(const QStringList& primaryTicked, const QStringList& secondar
 
 Merged merge(QStringList primary, QStringList secondary)
 {
-    TextIndex inSecondary(secondary);
-    for (const QString& line : std::as_const(primary)) {
-        if (!inSecondary.contains(line)) {
+    // Each line's hash is taken once, though each line is looked up and kept in an index.
+    std::vector<size_t> primaryHashes(static_cast<size_t>(primary.size()));
+    std::vector<size_t> secondaryHashes(static_cast<size_t>(secondary.size()));
+    for (qsizetype i = 0; i < primary.size(); ++i)
+        primaryHashes[static_cast<size_t>(i)] = TextIndex::hashOf(primary.at(i));
+    for (qsizetype i = 0; i < secondary.size(); ++i)
+        secondaryHashes[static_cast<size_t>(i)] = TextIndex::hashOf(secondary.at(i));
+    TextIndex inSecondary;
+    for (qsizetype i = 0; i < secondary.size(); ++i)
+        inSecondary.append(secondary.at(i), secondaryHashes[static_cast<size_t>(i)]);
+    for (qsizetype i = 0; i < primary.size(); ++i) {
+        const QString& line = primary.at(i);
+        const size_t hash = primaryHashes[static_cast<size_t>(i)];
+        if (inSecondary.indexOf(line, hash) < 0) {
             secondary.append(line);
-            inSecondary.append(line);
+            secondaryHashes.push_back(hash);
+            inSecondary.append(line, hash);
         }
     }
-    TextIndex inPrimary(primary);
-    for (const QString& line : std::as_const(secondary)) {
-        if (!inPrimary.contains(line)) {
+    TextIndex inPrimary;
+    for (qsizetype i = 0; i < primary.size(); ++i)
+        inPrimary.append(primary.at(i), primaryHashes[static_cast<size_t>(i)]);
+    for (qsizetype i = 0; i < secondary.size(); ++i) {
+        const QString& line = secondary.at(i);
+        const size_t hash = secondaryHashes[static_cast<size_t>(i)];
+        if (inPrimary.indexOf(line, hash) < 0) {
             primary.append(line);
-            inPrimary.append(line);
+            inPrimary.append(line, hash);
         }
     }
     return {std::move(primary), std::move(secondary)};

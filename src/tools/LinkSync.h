@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QCollatorSortKey>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <optional>
+#include <vector>
 
 class LinkStore;
 
@@ -34,10 +34,15 @@ public:
     explicit TextIndex(const QStringList& items);
 
     // The position of the first entry that is the same text, or -1.
-    qsizetype indexOf(const QString& text) const;
+    qsizetype indexOf(const QString& text) const { return indexOf(text, hashOf(text)); }
     bool contains(const QString& text) const { return indexOf(text) >= 0; }
     // A new entry after the others.
-    void append(const QString& text);
+    void append(const QString& text) { append(text, hashOf(text)); }
+
+    // The same with the text's hash computed once by the caller.
+    static size_t hashOf(const QString& text);
+    qsizetype indexOf(const QString& text, size_t hash) const;
+    void append(const QString& text, size_t hash);
 
 private:
     struct KeyLess
@@ -48,12 +53,22 @@ private:
         }
     };
     using KeyMap = std::map<QCollatorSortKey, qsizetype, KeyLess>;
+    // An open-addressing table of entry positions by their hash without regard to case: no folded copy
+    // of each entry is made.
+    struct Slot
+    {
+        size_t hash = 0;
+        qsizetype at = -1;
+    };
 
+    qsizetype findFolded(const QString& text, size_t hash) const;
+    void grow();
     void keepKey(KeyMap& map, const QString& text, qsizetype at) const;
     const KeyMap& allKeys() const;
 
     QStringList m_items;
-    QHash<QString, qsizetype> m_folded;
+    std::vector<Slot> m_slots;
+    qsizetype m_used = 0;
     // Collation keys of the entries beyond printable ASCII, and (built on first need) of all entries.
     KeyMap m_otherKeys;
     mutable std::optional<KeyMap> m_allKeys;
