@@ -5,8 +5,11 @@
 #include "platform/TextFile.h"
 #include "store/LinkStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -356,6 +359,44 @@ template <typename Job> void forEachIndex(qsizetype count, Job job)
         worker.get();
 }
 
+// The link files of one side, the folder listed once: many names missing in another case would list it
+// once each. Finds what LinkStore::linkFilePath finds.
+class LinkFolder
+{
+public:
+    explicit LinkFolder(const LinkStore& store) : m_store(store)
+    {
+        if (!store.hasDataFolder())
+            return;
+        m_folder = store.linkFolder() + QLatin1Char('/');
+        const QStringList entries =
+            QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            m_exact.insert(entry);
+            const QString folded = entry.toCaseFolded();
+            if (!m_folded.contains(folded))
+                m_folded.insert(folded, entry);
+        }
+    }
+
+    QString path(const QString& category) const
+    {
+        if (m_folder.isEmpty() || !LinkStore::isUsableName(category))
+            return m_store.linkFilePath(category);
+        const QString name = category + QStringLiteral(".dat");
+        if (m_exact.contains(name))
+            return m_folder + name;
+        const auto it = m_folded.constFind(name.toCaseFolded());
+        return it != m_folded.cend() ? m_folder + *it : m_store.linkFilePath(category);
+    }
+
+private:
+    const LinkStore& m_store;
+    QString m_folder;
+    QSet<QString> m_exact;
+    QHash<QString, QString> m_folded;
+};
+
 } // namespace
 
 Comparison compare(const LinkStore& primary, const LinkStore& secondary)
@@ -363,12 +404,14 @@ Comparison compare(const LinkStore& primary, const LinkStore& secondary)
     Comparison result = compareNames(readLinesIfAny(primary.categoryListPath()),
                                      readLinesIfAny(secondary.categoryListPath()));
     const qsizetype rows = result.both.size();
-    // Paths are found here (finding one may list a folder); the files are read on a few threads.
+    // Paths are found here; the files are read on a few threads.
+    const LinkFolder primaryFolder(primary);
+    const LinkFolder secondaryFolder(secondary);
     QStringList paths;
     paths.reserve(rows * 2);
     for (const BothRow& row : std::as_const(result.both)) {
-        paths.append(primary.linkFilePath(row.name));
-        paths.append(secondary.linkFilePath(row.name));
+        paths.append(primaryFolder.path(row.name));
+        paths.append(secondaryFolder.path(row.name));
     }
     std::vector<FileFacts> facts(static_cast<size_t>(paths.size()));
     forEachIndex(paths.size(), [&](qsizetype i) { facts[static_cast<size_t>(i)] = factsOf(paths.at(i)); });
