@@ -40,10 +40,16 @@ bool isPlainAscii(const QString& text)
 
 TextIndex::TextIndex(const QStringList& items)
 {
-    m_items.reserve(items.size());
-    m_slots.resize(std::bit_ceil(static_cast<size_t>(items.size()) * 2 + 16));
+    reserve(items.size());
     for (const QString& item : items)
         append(item);
+}
+
+void TextIndex::reserve(qsizetype count)
+{
+    m_items.reserve(count);
+    while (static_cast<size_t>(count) * 2 > m_slots.size())
+        grow();
 }
 
 size_t TextIndex::hashOf(const QString& text)
@@ -496,7 +502,9 @@ Merged merge(QStringList primary, QStringList secondary)
         primaryHashes[static_cast<size_t>(i)] = TextIndex::hashOf(primary.at(i));
     for (qsizetype i = 0; i < secondary.size(); ++i)
         secondaryHashes[static_cast<size_t>(i)] = TextIndex::hashOf(secondary.at(i));
+    const qsizetype all = primary.size() + secondary.size();
     TextIndex inSecondary;
+    inSecondary.reserve(all);
     for (qsizetype i = 0; i < secondary.size(); ++i)
         inSecondary.append(secondary.at(i), secondaryHashes[static_cast<size_t>(i)]);
     for (qsizetype i = 0; i < primary.size(); ++i) {
@@ -509,6 +517,7 @@ Merged merge(QStringList primary, QStringList secondary)
         }
     }
     TextIndex inPrimary;
+    inPrimary.reserve(all);
     for (qsizetype i = 0; i < primary.size(); ++i)
         inPrimary.append(primary.at(i), primaryHashes[static_cast<size_t>(i)]);
     for (qsizetype i = 0; i < secondary.size(); ++i) {

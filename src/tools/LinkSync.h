@@ -39,6 +39,9 @@ public:
     // A new entry after the others.
     void append(const QString& text) { append(text, hashOf(text)); }
 
+    // Room for this many entries without growing.
+    void reserve(qsizetype count);
+
     // The same with the text's hash computed once by the caller.
     static size_t hashOf(const QString& text);
     qsizetype indexOf(const QString& text, size_t hash) const;
