@@ -65,12 +65,34 @@ void LinkSyncRun::perform(const Action& action)
     }
 }
 
+bool LinkSyncRun::insideEitherFolder(const QString& path) const
+{
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return true; // no such folder: nothing can be written there
+    for (const LinkStore& side : m_stores) {
+        const QString root = QFileInfo(side.dataPath()).canonicalFilePath();
+        if (!root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+int LinkSyncRun::refusal(Side side, const QString& path) const
+{
+    if (side == Side::Secondary) {
+        if (QFileInfo(path).isSymLink())
+            return ELOOP;
+        if (!insideEitherFolder(path))
+            return EXDEV;
+    }
+    return isReadOnly(path) ? EACCES : 0;
+}
+
 void LinkSyncRun::checkTarget(Side side, const QString& path) const
 {
-    if (side == Side::Secondary && QFileInfo(path).isSymLink())
-        throw AppError::cannotCreate(path, AppError::systemText(ELOOP));
-    if (isReadOnly(path))
-        throw AppError::cannotCreate(path, AppError::systemText(EACCES));
+    if (const int code = refusal(side, path))
+        throw AppError::cannotCreate(path, AppError::systemText(code));
 }
 
 void LinkSyncRun::settle(Side side, const QString& name)
@@ -97,8 +119,11 @@ void LinkSyncRun::copy(Side from, const QString& name)
     // itself changes nothing.
     if (QFileInfo::exists(source) && QFileInfo::exists(target) && sameFile(source, target))
         return;
-    if (isReadOnly(target))
-        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(EACCES).arg(target));
+    int code = refusal(LinkSync::other(from), target);
+    if (!code && from == Side::Secondary && QFileInfo(source).isSymLink())
+        code = ELOOP;
+    if (code)
+        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
     SWSystem::CopyFileOrRaise(source, target, true);
 }
 
@@ -109,10 +134,10 @@ void LinkSyncRun::mergeFiles(const QString& name)
     if (QFileInfo::exists(primaryFile) && QFileInfo::exists(secondaryFile) &&
         sameFile(primaryFile, secondaryFile))
         return;
-    LinkSync::Merged merged =
-        LinkSync::merge(LinkSync::readLinesIfAny(primaryFile), LinkSync::readLinesIfAny(secondaryFile));
     checkTarget(Side::Primary, primaryFile);
     checkTarget(Side::Secondary, secondaryFile);
+    LinkSync::Merged merged =
+        LinkSync::merge(LinkSync::readLinesIfAny(primaryFile), LinkSync::readLinesIfAny(secondaryFile));
     TextFile::writeLines(primaryFile, merged.primary);
     TextFile::writeLines(secondaryFile, merged.secondary);
 }

@@ -8,8 +8,8 @@
 
 // One "Synchronize": performs the steps of LinkSync::plan on the two data folders in order. A failed step
 // throws AppError and ends the run; what was written before stays. Every file is replaced whole (a failed
-// write leaves the old file), and nothing is written through a symbolic link of the partner's folder, so a
-// partner cannot send a write outside its folder.
+// write leaves the old file). The partner's folder is outside input: its symbolic links are neither read
+// nor written by a copy or a merge, and nothing is written outside the two data folders.
 class LinkSyncRun final
 {
 public:
@@ -31,8 +31,12 @@ private:
     void settle(LinkSync::Side side, const QString& name);
     void copy(LinkSync::Side from, const QString& name);
     void mergeFiles(const QString& name);
-    // Refuses a partner's file that is a symbolic link (a write would land wherever it points).
+    // Why a file may not be written (an error code), 0 when it may: a read-only file; on the partner's
+    // side a symbolic link (the write would land wherever it points) or a file whose folder leads out of
+    // both data folders.
+    int refusal(LinkSync::Side side, const QString& path) const;
     void checkTarget(LinkSync::Side side, const QString& path) const;
+    bool insideEitherFolder(const QString& path) const;
 
     LinkStore m_stores[2];
     QStringList m_lists[2];

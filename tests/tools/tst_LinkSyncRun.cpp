@@ -130,8 +130,9 @@ private slots:
         QVERIFY(!there.exists(QStringLiteral("Category.dat")));
     }
 
-    // A partner's file that is a symbolic link is never written through: the write would land outside.
-    void neverWritesThroughThePartnersLinks()
+    // A partner's file that is a symbolic link is neither written through nor copied from: it may lead
+    // anywhere.
+    void neverFollowsThePartnersLinks()
     {
         TestFolder here;
         TestFolder there;
@@ -144,13 +145,29 @@ private slots:
         QVERIFY(QFile::link(outside.file(QStringLiteral("victim.txt")),
                             there.file(QStringLiteral("Category.dat"))));
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
-        QVERIFY(runAll(run, {{K::Merge, P, "A"}}).startsWith(QStringLiteral("Cannot create file")));
-        QVERIFY(runAll(run, {{K::Settle, S, "A"}}).startsWith(QStringLiteral("Cannot create file")));
-        // A copy puts its file in place of the link itself.
-        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}), QString());
+        for (const Action& step : QList<Action>{{K::Merge, P, "A"}, {K::Settle, S, "A"}})
+            QVERIFY(runAll(run, {step}).startsWith(QStringLiteral("Cannot create file")));
+        const QString refused = QStringLiteral("Copy Failed (%1): ").arg(ELOOP);
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}), refused + there.file(QStringLiteral("Link/A.dat")));
+        QCOMPARE(runAll(run, {{K::Copy, S, "A"}}), refused + here.file(QStringLiteral("Link/A.dat")));
         QCOMPARE(outside.readLines(QStringLiteral("victim.txt")), QStringList{"keep"});
-        QCOMPARE(there.readLines(QStringLiteral("Link/A.dat")), QStringList{"a=1"});
         QCOMPARE(here.readLines(QStringLiteral("Link/A.dat")), QStringList{"a=1"});
+    }
+
+    // A partner whose Link folder leads out of both data folders gets nothing written into it.
+    void writesNothingOutsideBothFolders()
+    {
+        TestFolder here;
+        TestFolder there;
+        TestFolder outside;
+        here.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        QVERIFY(QFile::link(outside.path(), there.file(QStringLiteral("Link"))));
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(
+            runAll(run, {{K::Copy, P, "A"}}),
+            QStringLiteral("Copy Failed (%1): %2").arg(EXDEV).arg(there.file(QStringLiteral("Link/A.dat"))));
+        QVERIFY(runAll(run, {{K::Merge, P, "A"}}).startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(QDir(outside.path()).isEmpty());
     }
 
     // A partner whose Link folder is ours: a file copied onto itself must not be lost.
