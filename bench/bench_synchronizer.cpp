@@ -4,6 +4,7 @@
 // Mirroring: one category of 100,000 lines against one of 100,000 lines, half of them shared, against
 // `awk '!seen[tolower($0)]++'` over the two files one after the other.
 #include "platform/TextFile.h"
+#include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/LinkSyncRun.h"
 #include "tools/SynchronizerPage.h"
@@ -71,14 +72,6 @@ Sides& sides()
     return s;
 }
 
-class BenchWindow final : public SynchronizerWindow
-{
-public:
-    QString dataFolder() const override { return sides().here; }
-    int selectedCategory() const override { return -1; }
-    void reloadCategories(int) override {}
-};
-
 // Runs a shell command line in the parent folder; returns its standard output.
 QByteArray shell(const QString& commandLine)
 {
@@ -97,8 +90,9 @@ double msSince(const QElapsedTimer& timer)
 void BM_CompareVersusWc(benchmark::State& state)
 {
     Sides& s = sides();
-    BenchWindow window;
-    SynchronizerPage page(&window);
+    LinkLibrary library;
+    library.setDataFolder(s.here);
+    SynchronizerPage page(PageContext{&library, nullptr, nullptr});
     page.findChild<QLineEdit*>(QStringLiteral("SWith"))->setText(s.there + QStringLiteral("quorrel"));
     auto* compare = page.findChild<QPushButton*>(QStringLiteral("btnCompare"));
     auto* both = page.findChild<QTableWidget*>(QStringLiteral("lstBoth"));

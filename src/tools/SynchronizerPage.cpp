@@ -3,14 +3,17 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/LinkExtractorPage.h"
 #include "tools/LinkSyncRun.h"
 #include "ui_SynchronizerPage.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <exception>
 
 namespace {
@@ -48,8 +51,8 @@ QStringList tickedNames(const QListWidget* list)
 
 } // namespace
 
-SynchronizerPage::SynchronizerPage(SynchronizerWindow* window, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::SynchronizerPage>()), m_window(window)
+SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SynchronizerPage>()), m_context(context)
 {
     m_ui->setupUi(this);
     // Only the titles are bold; what the boxes hold keeps the page's font.
@@ -106,7 +109,7 @@ void SynchronizerPage::btnCompareClick()
     const QString partner = m_ui->SWith->text();
     if (partner.isEmpty())
         return;
-    PrimaryPath = m_window ? m_window->dataFolder() : QString();
+    PrimaryPath = m_context.library ? m_context.library->store().dataPath() : QString();
     SecondaryPath = LinkSync::partnerFolder(partner);
     m_ui->lstPrim->clear();
     m_ui->lstSec->clear();
@@ -206,7 +209,7 @@ LinkSync::Mode SynchronizerPage::mode() const
 
 void SynchronizerPage::btnSyncClick()
 {
-    const int position = m_window ? m_window->selectedCategory() : -1;
+    const int position = selectedCategory();
     std::exception_ptr failure;
     try {
         synchronize();
@@ -214,16 +217,40 @@ void SynchronizerPage::btnSyncClick()
         failure = std::current_exception();
     }
     // The list is read again also after a failed run: names may have been added before the failure.
-    if (m_window) {
-        try {
-            m_window->reloadCategories(position);
-        } catch (...) {
-            if (!failure)
-                throw;
-        }
+    try {
+        reloadCategories(position);
+    } catch (...) {
+        if (!failure)
+            throw;
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+int SynchronizerPage::selectedCategory() const
+{
+    if (!m_context.library || !m_context.host)
+        return -1;
+    const QString current = m_context.host->currentCategory();
+    return current.isEmpty() ? -1 : m_context.library->indexOf(current);
+}
+
+void SynchronizerPage::reloadCategories(int position)
+{
+    LinkLibrary* library = m_context.library;
+    if (!library || !library->hasDataFolder())
+        return;
+    const QString list = library->store().categoryListPath();
+    if (!QFileInfo::exists(list))
+        throw AppError::cannotOpen(list, AppError::systemText(ENOENT));
+    library->loadCategoryList();
+    // The same position, which names another category when a name was added before it.
+    if (MainWindowHost* host = m_context.host) {
+        if (position >= 0 && position < library->count())
+            host->showCategory(library->at(position));
+        else
+            host->reshowCategory();
+    }
 }
 
 void SynchronizerPage::synchronize()

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/SynchronizerPage.h"
 
@@ -16,25 +17,24 @@
 
 namespace {
 
-// This side's window: its folder, the selected position, and every reload asked of it.
-class FakeWindow final : public SynchronizerWindow
+// This side's window: the selected category, and what the page asks of it after a run.
+class FakeHost final : public MainWindowHost
 {
 public:
-    explicit FakeWindow(QString folder) : m_folder(std::move(folder)) {}
-    QString dataFolder() const override { return m_folder; }
-    int selectedCategory() const override { return selected; }
-    void reloadCategories(int position) override
+    void showPageGroup(PageGroup) override {}
+    bool showCategory(const QString& name) override
     {
-        reloads.append(position);
-        listed = TextFile::readLines(m_folder + QStringLiteral("Category.dat"));
+        shown.append(name);
+        return true;
     }
+    void reshowCategory() override { shown.append(QStringLiteral("<reshown>")); }
+    void refreshCategories() override {}
+    QString currentCategory() const override { return current; }
+    QStringList shownLines() const override { return {}; }
+    bool selectShownLine(const QString&) override { return false; }
 
-    int selected = -1;
-    QList<int> reloads;
-    QStringList listed;
-
-private:
-    QString m_folder;
+    QString current;
+    QStringList shown;
 };
 
 // Every file under a folder with its bytes.
@@ -60,10 +60,11 @@ class TestSynchronizerPage : public QObject
     // Two data folders side by side in one parent, and the page between them.
     struct Fixture
     {
-        Fixture() : window(parent.path() + QStringLiteral("/here/")), page(&window)
+        Fixture() : page(PageContext{&library, nullptr, &host})
         {
             QDir().mkpath(here());
             QDir().mkpath(there());
+            library.setDataFolder(here());
         }
         QString here() const { return parent.path() + QStringLiteral("/here/"); }
         QString there() const { return parent.path() + QStringLiteral("/there/"); }
@@ -107,20 +108,21 @@ class TestSynchronizerPage : public QObject
 
         QTemporaryDir parent;
         Dialogs::Responder dialogs;
-        FakeWindow window;
+        LinkLibrary library;
+        FakeHost host;
         SynchronizerPage page;
     };
 
-    // Here: News (3 links), Mine. There: news (1 link), Theirs, Big (larger than ours).
+    // Here: News (3 links), Mine. There: news (1 link), Also, Big (larger than ours).
     static void fillSides(const Fixture& f)
     {
         f.write(f.here() + "Category.dat", {"Mine", "News", "Big"});
         f.write(f.here() + "Link/Mine.dat", {"m=1"});
         f.write(f.here() + "Link/News.dat", {"a=1", "b=2", "c=3"});
         f.write(f.here() + "Link/Big.dat", {"x=1"});
-        f.write(f.there() + "Category.dat", {"news", "Theirs", "Big"});
+        f.write(f.there() + "Category.dat", {"news", "Also", "Big"});
         f.write(f.there() + "Link/news.dat", {"z=9"});
-        f.write(f.there() + "Link/Theirs.dat", {"t=1"});
+        f.write(f.there() + "Link/Also.dat", {"t=1"});
         f.write(f.there() + "Link/Big.dat", {"y=1", "y=2"});
     }
 
@@ -179,7 +181,7 @@ private slots:
         QCOMPARE(f.page.PrimaryPath, f.here());
         QCOMPARE(f.page.SecondaryPath, f.there());
         QCOMPARE(f.names("lstPrim"), QStringList{"Mine"});
-        QCOMPARE(f.names("lstSec"), QStringList{"Theirs"});
+        QCOMPARE(f.names("lstSec"), QStringList{"Also"});
         QCOMPARE(f.row(0), (QStringList{"News", "3", "1", "15 Bytes", "5 Bytes"}));
         QCOMPARE(f.row(1), (QStringList{"Big", "1", "2", "5 Bytes", "10 Bytes"}));
         QVERIFY(f.dialogs.shown().isEmpty());
@@ -237,20 +239,21 @@ private slots:
     {
         Fixture f;
         fillSides(f);
-        f.window.selected = 2;
+        f.library.loadCategoryList();
+        f.host.current = "News"; // Big, Mine, News
         f.compareWith(f.there());
         f.click("Button4");
         f.click("Button9");
         f.click("btnSync");
         QCOMPARE(f.dialogs.informations(), QStringList{"Synchronization Process Completed !"});
         QVERIFY(f.dialogs.errors().isEmpty());
-        QCOMPARE(f.read(f.there() + "Category.dat"), (QStringList{"news", "Theirs", "Big", "Mine"}));
-        QCOMPARE(f.read(f.here() + "Category.dat"), (QStringList{"Mine", "News", "Big", "Theirs"}));
+        QCOMPARE(f.read(f.there() + "Category.dat"), (QStringList{"news", "Also", "Big", "Mine"}));
+        QCOMPARE(f.read(f.here() + "Category.dat"), (QStringList{"Mine", "News", "Big", "Also"}));
         QCOMPARE(f.read(f.there() + "Link/Mine.dat"), QStringList{"m=1"});
-        QCOMPARE(f.read(f.here() + "Link/Theirs.dat"), QStringList{"t=1"});
-        // The window reads the list again and selects the remembered position.
-        QCOMPARE(f.window.reloads, QList<int>{2});
-        QCOMPARE(f.window.listed.size(), 4);
+        QCOMPARE(f.read(f.here() + "Link/Also.dat"), QStringList{"t=1"});
+        // The list is read again and the remembered position selected: another category now.
+        QCOMPARE(f.library.categories(), (QStringList{"Also", "Big", "Mine", "News"}));
+        QCOMPARE(f.host.shown, QStringList{"Mine"});
         // The lists still show what "Compare" found, ticks included.
         QCOMPARE(f.names("lstPrim"), QStringList{"Mine"});
         QCOMPARE(f.get<QListWidget>("lstPrim")->item(0)->checkState(), Qt::Checked);
@@ -313,7 +316,8 @@ private slots:
         QVERIFY(f.dialogs.informations().isEmpty());
         QCOMPARE(f.read(f.there() + "Link/Mine.dat"), QStringList{"m=1"});
         QVERIFY(!QFileInfo::exists(f.there() + "Link/Zed.dat"));
-        QCOMPARE(f.window.reloads.size(), 1);
+        QCOMPARE(f.library.categories(), (QStringList{"Lacks", "Mine", "Zed"}));
+        QCOMPARE(f.host.shown, QStringList{"<reshown>"});
     }
 
     void theSameFolderUnderAnotherNameCopiesNothing()
@@ -331,21 +335,21 @@ private slots:
         f.click("btnSync");
         QCOMPARE(snapshot(f.parent.path()), before);
         QVERIFY(f.dialogs.shown().isEmpty());
-        QCOMPARE(f.window.reloads.size(), 2);
+        QCOMPARE(f.host.shown.size(), 2);
     }
 
     void aHostilePartnerNameWritesNothing()
     {
         Fixture f;
         fillSides(f);
-        f.write(f.there() + "Category.dat", {"../../escape", "..\\up", "a/b", "C:evil", "Theirs"});
+        f.write(f.there() + "Category.dat", {"../../escape", "..\\up", "a/b", "C:evil", "Also"});
         f.write(f.parent.path() + "/escape.dat", {"outside=1"});
         f.write(f.here() + "Category.dat", {"../../escape"});
         f.compareWith(f.there());
-        QCOMPARE(f.names("lstSec"), (QStringList{"..\\up", "a/b", "C:evil", "Theirs"}));
+        QCOMPARE(f.names("lstSec"), (QStringList{"..\\up", "a/b", "C:evil", "Also"}));
         QCOMPARE(f.row(0), (QStringList{"../../escape", "0", "0", "0 Bytes", "0 Bytes"}));
         f.click("Button9");
-        f.get<QListWidget>("lstSec")->item(3)->setCheckState(Qt::Unchecked); // Theirs stays
+        f.get<QListWidget>("lstSec")->item(3)->setCheckState(Qt::Unchecked); // Also stays
 
         f.click("Button12");
         const auto before = snapshot(f.parent.path());
@@ -359,7 +363,7 @@ private slots:
         const QString error = f.dialogs.errors().first();
         for (const char* name : {"..\\up", "a/b", "C:evil", "../../escape"})
             QVERIFY2(error.contains(name), qPrintable(error));
-        QVERIFY(!error.contains(QStringLiteral("Theirs")));
+        QVERIFY(!error.contains(QStringLiteral("Also")));
     }
 };
 
