@@ -25,7 +25,6 @@ public:
     void btnHTSUClick();
 
     TextGridModel* model() const { return m_model; }
-    Ui::ContributorPage* ui() const { return m_ui.get(); }
 
 private:
     std::unique_ptr<Ui::ContributorPage> m_ui;

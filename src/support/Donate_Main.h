@@ -28,8 +28,6 @@ public:
     void Image4Click();
     void Button1Click();
 
-    Ui::TfrmDonate* ui() const { return m_ui.get(); }
-
     // Whatever closes the window ("Close", the title bar, the system menu) writes the choice.
     void done(int result) override;
 

@@ -28,7 +28,6 @@ public:
     void chkShareClick();
 
     TextGridModel* model() const { return m_model; }
-    Ui::MoreSoftwarePage* ui() const { return m_ui.get(); }
 
 private:
     int selectedRow() const;

@@ -23,8 +23,6 @@ public:
     void Image2Click2();
     void Button1Click();
 
-    Ui::TfrmKVAbout* ui() const { return m_ui.get(); }
-
 private:
     std::unique_ptr<Ui::TfrmKVAbout> m_ui;
     QString m_wallet;

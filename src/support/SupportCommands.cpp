@@ -4,9 +4,7 @@
 #include "support/Donate_Main.h"
 #include "support/Quorrex_About.h"
 #include "support/SupportUi.h"
-#include "support/UpdateCheck.h"
 #include "support/UpdateChecker_Main.h"
-#include "ui_UpdateChecker_Main.h"
 
 #include <QAbstractButton>
 
@@ -16,9 +14,7 @@ void btnUpdateClick(QWidget* parent, const QString& versionLabel)
 {
     TfrmUCheck window(parent);
     window.Tag = 28;
-    SupportUi::setBackground(window.ui()->Shape1, 10245416);
-    SupportUi::setBackground(window.ui()->Shape2, 10245416);
-    window.ui()->lblCurrent->setText(UpdateCheck::trimmedVersion(versionLabel));
+    window.setCurrentVersion(versionLabel);
     Modal::show(window);
 }
 

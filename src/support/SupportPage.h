@@ -33,8 +33,6 @@ public:
     // Shows the contributor page (sheet shtContrib) and fills it on the first visit.
     void sBitBtn8Click();
 
-    Ui::SupportPage* ui() const { return m_ui.get(); }
-
 private:
     std::unique_ptr<Ui::SupportPage> m_ui;
     MakerSettings m_maker;

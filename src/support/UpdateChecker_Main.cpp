@@ -21,6 +21,7 @@ const QString kFailedText =
 constexpr unsigned kGreen = 0x008000;
 constexpr unsigned kBlue = 0xFF0000;
 constexpr unsigned kRed = 0x0000FF;
+constexpr unsigned kHeader = 10245416;
 
 } // namespace
 
@@ -31,6 +32,9 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint());
+    // The header panels keep their own colour whatever the skin says.
+    SupportUi::setBackground(m_ui->Shape1, kHeader);
+    SupportUi::setBackground(m_ui->Shape2, kHeader);
     SupportUi::setTextColor(m_ui->Label1, 0xFFFFFF);
     SupportUi::setTextColor(m_ui->Label2, 0xFFFFFF);
     SupportUi::setTextColor(m_ui->BitBtn1, kGreen);
@@ -57,6 +61,11 @@ TfrmUCheck::~TfrmUCheck() = default;
 void TfrmUCheck::FormCreate()
 {
     ServerSelect(m_ui->srv2);
+}
+
+void TfrmUCheck::setCurrentVersion(const QString& versionLabel)
+{
+    m_ui->lblCurrent->setText(UpdateCheck::trimmedVersion(versionLabel));
 }
 
 void TfrmUCheck::ServerSelect(QToolButton* Sender)

@@ -29,12 +29,12 @@ public:
     void lblResClick();
 
     QString updateURL() const { return UpdateURL; }
+    // The program's version, from the main window's version label.
+    void setCurrentVersion(const QString& versionLabel);
 
     // For tests: how the connection is judged and how long a silent server is waited for.
     void setConnectionTest(std::function<bool()> test) { m_connected = std::move(test); }
     void setTransferTimeout(int ms) { m_timeoutMs = ms; }
-
-    Ui::TfrmUCheck* ui() const { return m_ui.get(); }
 
 private:
     void FormCreate();

@@ -7,12 +7,18 @@
 #include "support/MoreSoftwarePage.h"
 #include "support/SupportPage.h"
 #include "support/TextGridModel.h"
-#include "ui_ContributorPage.h"
-#include "ui_MoreSoftwarePage.h"
-#include "ui_SupportPage.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,7 +66,8 @@ private slots:
     void moreSoftwareFill()
     {
         MoreSoftwarePage page;
-        setMemoLines(page.ui()->lstMore, {"Zeta\t2016.04\tz", "Quorrel\t2016.08\tq", "Alpha\t2015.12\ta"});
+        setMemoLines(child<QPlainTextEdit>(&page, QStringLiteral("lstMore")),
+                     {"Zeta\t2016.04\tz", "Quorrel\t2016.08\tq", "Alpha\t2015.12\ta"});
         page.FillMore(QStringLiteral("Quorrel"));
         page.FillMore(QStringLiteral("Quorrel"));
         QCOMPARE(page.model()->rowCount(), 2);
@@ -68,7 +75,7 @@ private slots:
         QCOMPARE(page.model()->cell(1, 0), QStringLiteral("Zeta"));
         QCOMPARE(m_temp->readLines(QStringLiteral("more.txt")).size(), 3);
         for (int hidden : {4, 5, 6})
-            QVERIFY(page.ui()->nxMore->isColumnHidden(hidden));
+            QVERIFY(child<QTableView>(&page, QStringLiteral("nxMore"))->isColumnHidden(hidden));
         QCOMPARE(page.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Version"));
     }
@@ -85,72 +92,76 @@ private slots:
     {
         Shell::Recorder shell;
         MoreSoftwarePage page;
-        setMemoLines(page.ui()->lstMore, {"A&B\t1\tSave & go\t3\thttps://dl/a\t0\thttps://share/a",
-                                          "C\t2\tplain\t1\thttps://dl/c\t9\t"});
+        setMemoLines(
+            child<QPlainTextEdit>(&page, QStringLiteral("lstMore")),
+            {"A&B\t1\tSave & go\t3\thttps://dl/a\t0\thttps://share/a", "C\t2\tplain\t1\thttps://dl/c\t9\t"});
         page.FillMore(QStringLiteral("Quorrel"));
-        auto* chkShare = page.ui()->chkShare;
-        QVERIFY(!page.ui()->msDownload->isVisibleTo(&page));
+        auto* chkShare = child<QCheckBox>(&page, QStringLiteral("chkShare"));
+        QVERIFY(!child<QPushButton>(&page, QStringLiteral("msDownload"))->isVisibleTo(&page));
 
-        page.ui()->nxMore->selectRow(0);
-        QCOMPARE(page.ui()->lblPName->text(), QStringLiteral("A&B 1"));
-        QCOMPARE(page.ui()->lblPDetails->text(), QStringLiteral("Save & go"));
-        QVERIFY(page.ui()->msDownload->isVisibleTo(&page));
+        child<QTableView>(&page, QStringLiteral("nxMore"))->selectRow(0);
+        QCOMPARE(child<QLabel>(&page, QStringLiteral("lblPName"))->text(), QStringLiteral("A&B 1"));
+        QCOMPARE(child<QLabel>(&page, QStringLiteral("lblPDetails"))->text(), QStringLiteral("Save & go"));
+        QVERIFY(child<QPushButton>(&page, QStringLiteral("msDownload"))->isVisibleTo(&page));
         QVERIFY(chkShare->isVisibleTo(&page));
-        QVERIFY(!page.ui()->imgPIcon->pixmap().isNull());
-        page.ui()->msDownload->click();
+        QVERIFY(!child<QLabel>(&page, QStringLiteral("imgPIcon"))->pixmap().isNull());
+        child<QPushButton>(&page, QStringLiteral("msDownload"))->click();
         chkShare->click();
         QCOMPARE(chkShare->text(), QStringLiteral("Share :("));
-        page.ui()->msDownload->click();
+        child<QPushButton>(&page, QStringLiteral("msDownload"))->click();
         chkShare->click();
         QCOMPARE(chkShare->text(), QStringLiteral("Share :)"));
 
         // An empty share cell hides the box; the download address opens though it stays ticked.
-        page.ui()->nxMore->selectRow(1);
+        child<QTableView>(&page, QStringLiteral("nxMore"))->selectRow(1);
         QVERIFY(!chkShare->isVisibleTo(&page));
         QVERIFY(chkShare->isChecked());
-        QVERIFY(page.ui()->imgPIcon->pixmap().isNull());
-        page.ui()->msDownload->click();
+        QVERIFY(child<QLabel>(&page, QStringLiteral("imgPIcon"))->pixmap().isNull());
+        child<QPushButton>(&page, QStringLiteral("msDownload"))->click();
         QCOMPARE(shell.addresses(), (QStringList{"https://share/a", "https://dl/a", "https://dl/c"}));
         QCOMPARE(shell.opened().first().showMode, 5);
 
-        page.ui()->nxMore->clearSelection();
-        QVERIFY(!page.ui()->msDownload->isVisibleTo(&page));
+        child<QTableView>(&page, QStringLiteral("nxMore"))->clearSelection();
+        QVERIFY(!child<QPushButton>(&page, QStringLiteral("msDownload"))->isVisibleTo(&page));
     }
 
     void contributorPage()
     {
         Shell::Recorder shell;
         Sheets sheets;
-        setMemoLines(sheets.contributors->ui()->mContributor,
+        setMemoLines(child<QPlainTextEdit>(sheets.contributors, QStringLiteral("mContributor")),
                      {"Nobody\t-\t-\t-\t-\tnothing",
                       QStringLiteral("Ann\thttps://ann\thttps://fb/ann\t-\t-\tPaid \u20AC5|Thanks")});
-        sheets.support->ui()->sBitBtn8->click();
+        child<QPushButton>(sheets.support, QStringLiteral("sBitBtn8"))->click();
         QCOMPARE(sheets.active(), QStringLiteral("shtContrib"));
         QCOMPARE(sheets.contributors->model()->rowCount(), 2);
         QVERIFY(m_temp->read(QStringLiteral("Contributor.txt")).startsWith(QByteArray("\xFF\xFE", 2)));
 
-        auto* ui = sheets.contributors->ui();
-        QToolButton* const buttons[4] = {ui->cHome, ui->cFB, ui->cTwitter, ui->cGPlus};
-        ui->nxContributor->selectRow(0);
-        QCOMPARE(ui->lblCName->text(), QStringLiteral("Nobody"));
+        ContributorPage* const page = sheets.contributors;
+        const auto tool = [page](const char* name) { return child<QToolButton>(page, QLatin1String(name)); };
+        auto* grid = child<QTableView>(page, QStringLiteral("nxContributor"));
+        QToolButton* const buttons[4] = {tool("cHome"), tool("cFB"), tool("cTwitter"), tool("cGPlus")};
+        grid->selectRow(0);
+        QCOMPARE(child<QLabel>(page, QStringLiteral("lblCName"))->text(), QStringLiteral("Nobody"));
         for (QToolButton* button : buttons)
             QVERIFY(!button->isEnabled());
-        ui->nxContributor->selectRow(1);
-        QCOMPARE(ui->mContribution->toPlainText(), QStringLiteral("Paid \u20AC5\nThanks"));
-        QVERIFY(ui->cHome->isEnabled());
-        QVERIFY(ui->cFB->isEnabled());
-        QVERIFY(!ui->cTwitter->isEnabled());
-        QVERIFY(!ui->cGPlus->isEnabled());
-        ui->cFB->click();
+        grid->selectRow(1);
+        QCOMPARE(child<QPlainTextEdit>(page, QStringLiteral("mContribution"))->toPlainText(),
+                 QStringLiteral("Paid \u20AC5\nThanks"));
+        QVERIFY(tool("cHome")->isEnabled());
+        QVERIFY(tool("cFB")->isEnabled());
+        QVERIFY(!tool("cTwitter")->isEnabled());
+        QVERIFY(!tool("cGPlus")->isEnabled());
+        tool("cFB")->click();
         QCOMPARE(shell.opened().size(), 1);
         QCOMPARE(shell.opened().first().address, QStringLiteral("https://fb/ann"));
         QCOMPARE(shell.opened().first().showMode, 1);
 
         // Filled once: a second visit keeps the grid as it is.
-        setMemoLines(ui->mContributor, {"Other\t-\t-\t-\t-\tx"});
-        ui->btnHTSU->click();
+        setMemoLines(child<QPlainTextEdit>(page, QStringLiteral("mContributor")), {"Other\t-\t-\t-\t-\tx"});
+        child<QPushButton>(page, QStringLiteral("btnHTSU"))->click();
         QCOMPARE(sheets.active(), QStringLiteral("SupSht"));
-        sheets.support->ui()->sBitBtn8->click();
+        child<QPushButton>(sheets.support, QStringLiteral("sBitBtn8"))->click();
         QCOMPARE(sheets.contributors->model()->rowCount(), 2);
     }
 
@@ -172,12 +183,12 @@ private slots:
         maker.skrillEndpoint = QStringLiteral("https://sk.example");
         maker.skrillAccount = QStringLiteral("a@b.example");
         SupportPage page(nullptr, maker);
-        page.ui()->amCP->setValue(edited);
-        page.ui()->amSkrill->setValue(edited);
-        page.ui()->imgCP->click();
-        page.ui()->btnSkrill->click();
-        QCOMPARE(page.ui()->amCP->value(), used);
-        QCOMPARE(page.ui()->amSkrill->value(), used);
+        child<QSpinBox>(&page, QStringLiteral("amCP"))->setValue(edited);
+        child<QSpinBox>(&page, QStringLiteral("amSkrill"))->setValue(edited);
+        child<QToolButton>(&page, QStringLiteral("imgCP"))->click();
+        child<QToolButton>(&page, QStringLiteral("btnSkrill"))->click();
+        QCOMPARE(child<QSpinBox>(&page, QStringLiteral("amCP"))->value(), used);
+        QCOMPARE(child<QSpinBox>(&page, QStringLiteral("amSkrill"))->value(), used);
         QCOMPARE(shell.addresses().size(), 2);
         const QString cp = shell.addresses().at(0);
         QVERIFY(cp.startsWith(
@@ -193,14 +204,16 @@ private slots:
     void unsetValuesAreSwitchedOff()
     {
         SupportPage page(nullptr, MakerSettings{});
-        QVERIFY(!page.ui()->subBTC->isEnabled());
-        QCOMPARE(page.ui()->subBTC->toolTip(), QStringLiteral("The Bitcoin wallet address is not set"));
-        QVERIFY(page.ui()->suBTC->text().isEmpty());
-        QVERIFY(!page.ui()->imgCP->isEnabled());
-        QVERIFY(!page.ui()->btnSkrill->isEnabled());
-        QVERIFY(!page.ui()->Image6->isEnabled());
-        QVERIFY(!page.ui()->don5->isEnabled());
-        QCOMPARE(page.ui()->PageControl2->currentWidget(), page.ui()->tsPayeer);
+        QVERIFY(!child<QPushButton>(&page, QStringLiteral("subBTC"))->isEnabled());
+        QCOMPARE(child<QPushButton>(&page, QStringLiteral("subBTC"))->toolTip(),
+                 QStringLiteral("The Bitcoin wallet address is not set"));
+        QVERIFY(child<QLineEdit>(&page, QStringLiteral("suBTC"))->text().isEmpty());
+        QVERIFY(!child<QToolButton>(&page, QStringLiteral("imgCP"))->isEnabled());
+        QVERIFY(!child<QToolButton>(&page, QStringLiteral("btnSkrill"))->isEnabled());
+        QVERIFY(!child<QToolButton>(&page, QStringLiteral("Image6"))->isEnabled());
+        QVERIFY(!child<QPushButton>(&page, QStringLiteral("don5"))->isEnabled());
+        QCOMPARE(child<QTabWidget>(&page, QStringLiteral("PageControl2"))->currentWidget(),
+                 child<QWidget>(&page, QStringLiteral("tsPayeer")));
     }
 
     void walletCopyAndPayeer()
@@ -210,9 +223,9 @@ private slots:
         maker.litecoin = QStringLiteral("ltc-test");
         maker.payeerDonation[1] = QStringLiteral("https://payeer.example/5");
         SupportPage page(nullptr, maker);
-        page.ui()->subLTC->click();
+        child<QPushButton>(&page, QStringLiteral("subLTC"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ltc-test"));
-        page.ui()->don5->click();
+        child<QPushButton>(&page, QStringLiteral("don5"))->click();
         QCOMPARE(shell.opened().size(), 1);
         QCOMPARE(shell.opened().first().address, QStringLiteral("https://payeer.example/5"));
         QCOMPARE(shell.opened().first().showMode, 1);
@@ -223,13 +236,14 @@ private slots:
         Dialogs::Responder dialogs;
         SupportPage page(nullptr, MakerSettings{});
         QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(page.ui()->Label40, &enter);
-        QCOMPARE(page.ui()->Label40->text(),
+        QCoreApplication::sendEvent(child<QLabel>(&page, QStringLiteral("Label40")), &enter);
+        QCOMPARE(child<QLabel>(&page, QStringLiteral("Label40"))->text(),
                  QStringLiteral("4. Make a Donation & \"Save us from Collapse\""));
         QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(page.ui()->Label40, &leave);
-        QCOMPARE(page.ui()->Label40->text(), QStringLiteral("4. Make a Donation"));
-        page.ui()->btnDInfo->click();
+        QCoreApplication::sendEvent(child<QLabel>(&page, QStringLiteral("Label40")), &leave);
+        QCOMPARE(child<QLabel>(&page, QStringLiteral("Label40"))->text(),
+                 QStringLiteral("4. Make a Donation"));
+        child<QToolButton>(&page, QStringLiteral("btnDInfo"))->click();
         QCOMPARE(dialogs.informations().size(), 1);
         QVERIFY(dialogs.informations().first().startsWith(
             QStringLiteral("Your Donation will be used to :\n\n1. ")));

@@ -6,10 +6,12 @@
 #include "support/Donate_Main.h"
 #include "support/Quorrex_About.h"
 #include "support/SupportCommands.h"
-#include "ui_Donate_Main.h"
-#include "ui_Quorrex_About.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -73,7 +75,7 @@ private slots:
         window.HelpKeyword = QStringLiteral("Quorrel");
         window.Tag = 28;
         window.show();
-        window.ui()->chkShow->setChecked(false);
+        child<QCheckBox>(&window, QStringLiteral("chkShow"))->setChecked(false);
         window.close();
         QCOMPARE(stored(), QStringLiteral("0"));
     }
@@ -96,11 +98,12 @@ private slots:
         window.Tag = 28;
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Support \"Q&A\""));
-        QCOMPARE(window.ui()->Label11->text(),
+        QCOMPARE(child<QLabel>(&window, QStringLiteral("Label11"))->text(),
                  QStringLiteral("\"Q&A\" is FREE for Personal and Non-Commercial use."));
         // A check box takes "&&" for one ampersand.
-        QCOMPARE(window.ui()->chkShow->text(), QStringLiteral("Show this dialog when \"Q&&A\" starts"));
-        QCOMPARE(window.ui()->Label4->text(),
+        QCOMPARE(child<QCheckBox>(&window, QStringLiteral("chkShow"))->text(),
+                 QStringLiteral("Show this dialog when \"Q&&A\" starts"));
+        QCOMPARE(child<QLabel>(&window, QStringLiteral("Label4"))->text(),
                  QStringLiteral("Your support & contributions are greatly appreciated!"));
         window.close();
     }
@@ -111,7 +114,7 @@ private slots:
         TfrmDonate window(nullptr, MakerSettings{});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::keyClick(window.ui()->Button1, Qt::Key_Escape);
+        QTest::keyClick(child<QPushButton>(&window, QStringLiteral("Button1")), Qt::Key_Escape);
         QVERIFY(window.isVisible());
         window.close();
     }
@@ -125,15 +128,18 @@ private slots:
         maker.donationPage = QStringLiteral("https://donate.example/");
         maker.facebookShare = QStringLiteral("https://share.example/fb");
         TfrmDonate window(nullptr, maker);
-        window.ui()->Button2->click();
-        window.ui()->Image2->click();
+        child<QPushButton>(&window, QStringLiteral("Button2"))->click();
+        child<QToolButton>(&window, QStringLiteral("Image2"))->click();
         QCOMPARE(shell.addresses(), (QStringList{"https://donate.example/", "https://share.example/fb"}));
         QCOMPARE(shell.opened().first().showMode, 5);
         // No wallet, no Twitter address: switched off and saying so.
-        QVERIFY(!window.ui()->Image4->isEnabled());
-        QCOMPARE(window.ui()->Image4->toolTip(), QStringLiteral("The donation wallet address is not set"));
-        QVERIFY(!window.ui()->Image3->isEnabled());
-        QVERIFY(window.ui()->Image3->toolTip().endsWith(QStringLiteral("is not set")));
+        QVERIFY(!child<QToolButton>(&window, QStringLiteral("Image4"))->isEnabled());
+        QCOMPARE(child<QToolButton>(&window, QStringLiteral("Image4"))->toolTip(),
+                 QStringLiteral("The donation wallet address is not set"));
+        QVERIFY(!child<QToolButton>(&window, QStringLiteral("Image3"))->isEnabled());
+        QVERIFY(child<QToolButton>(&window, QStringLiteral("Image3"))
+                    ->toolTip()
+                    .endsWith(QStringLiteral("is not set")));
     }
 
     void walletBoxes()
@@ -142,9 +148,9 @@ private slots:
         MakerSettings maker;
         maker.bitcoin = QStringLiteral("bc1-test-wallet");
         TfrmDonate donate(nullptr, maker);
-        donate.ui()->Image4->click();
+        child<QToolButton>(&donate, QStringLiteral("Image4"))->click();
         TfrmKVAbout about(nullptr, maker);
-        about.ui()->Image2->click();
+        child<QToolButton>(&about, QStringLiteral("Image2"))->click();
         QCOMPARE(dialogs.shown().size(), 2);
         QCOMPARE(dialogs.shown().at(0).caption, QStringLiteral("Support Us"));
         QCOMPARE(
@@ -165,14 +171,16 @@ private slots:
         maker.thanks = {{QStringLiteral("Qt"), QStringLiteral("https://qt.example/")}};
         TfrmKVAbout window(nullptr, maker);
         QCOMPARE(window.windowTitle(), QStringLiteral("About"));
-        QCOMPARE(window.ui()->PageControl1->currentWidget(), window.ui()->TabSheet1);
-        QCOMPARE(window.ui()->Label7->text(), QStringLiteral("https://home.example/"));
-        QVERIFY(!window.ui()->Label5->isEnabled());
-        QVERIFY(window.ui()->Label18->text().startsWith(QStringLiteral("Qt ")));
-        QVERIFY(window.ui()->Label18->text().endsWith(QLatin1Char(':')));
-        QTest::mouseClick(window.ui()->Label7, Qt::LeftButton);
-        QTest::mouseClick(window.ui()->Label19, Qt::LeftButton);
-        QTest::mouseClick(window.ui()->Label5, Qt::LeftButton);
+        QCOMPARE(child<QTabWidget>(&window, QStringLiteral("PageControl1"))->currentWidget(),
+                 child<QWidget>(&window, QStringLiteral("TabSheet1")));
+        QCOMPARE(child<QLabel>(&window, QStringLiteral("Label7"))->text(),
+                 QStringLiteral("https://home.example/"));
+        QVERIFY(!child<QLabel>(&window, QStringLiteral("Label5"))->isEnabled());
+        QVERIFY(child<QLabel>(&window, QStringLiteral("Label18"))->text().startsWith(QStringLiteral("Qt ")));
+        QVERIFY(child<QLabel>(&window, QStringLiteral("Label18"))->text().endsWith(QLatin1Char(':')));
+        QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label7")), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label19")), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label5")), Qt::LeftButton);
         QCOMPARE(shell.addresses(), (QStringList{"https://home.example/", "https://qt.example/"}));
     }
 

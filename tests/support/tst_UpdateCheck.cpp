@@ -50,6 +50,8 @@ private slots:
         QTest::newRow("other program only") << QByteArray("[27]\r\nVersion=2016.9\r\n") << "-" << "";
         QTest::newRow("no link") << QByteArray("[28]\r\nVersion=2016.9\r\n") << "2016.9" << "";
         QTest::newRow("file link is dropped") << QByteArray("[28]\r\nVersion=3\r\nDLink=file:///bin/sh\r\n") << "3" << "";
+        QTest::newRow("file link with host is dropped") << QByteArray("[28]\r\nVersion=3\r\nDLink=file://srv/share/setup\r\n")
+                                                        << "3" << "";
         QTest::newRow("script link is dropped") << QByteArray("[28]\r\nVersion=3\r\nDLink=javascript:alert(1)\r\n")
                                                 << "3" << "";
         QTest::newRow("http link kept") << QByteArray("[27]\r\nVersion=1\r\n[28]\r\nVersion=3\r\nDLink=http://a.example/\r\n")

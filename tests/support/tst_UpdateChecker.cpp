@@ -1,11 +1,16 @@
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/Modal.h"
 #include "platform/Shell.h"
+#include "support/SupportCommands.h"
 #include "support/UpdateChecker_Main.h"
-#include "ui_UpdateChecker_Main.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QToolButton>
 
 namespace {
 
@@ -75,14 +80,19 @@ class TestUpdateChecker : public QObject
             maker.updateServer[1] = base;
             window = std::make_unique<TfrmUCheck>(nullptr, maker);
             window->Tag = 28;
-            window->ui()->lblCurrent->setText(QStringLiteral("2016.8"));
+            window->setCurrentVersion(QStringLiteral("2016.8"));
             window->setConnectionTest([] { return true; });
             window->setTransferTimeout(300);
         }
-        void run() { window->ui()->BitBtn1->click(); }
-        QString result() const { return window->ui()->lblRes->text(); }
-        QString latest() const { return window->ui()->lblLatest->text(); }
-        QColor colour() const { return window->ui()->lblRes->palette().color(QPalette::WindowText); }
+        void run() { child<QPushButton>(window.get(), QStringLiteral("BitBtn1"))->click(); }
+        QString result() const { return child<QLabel>(window.get(), QStringLiteral("lblRes"))->text(); }
+        QString latest() const { return child<QLabel>(window.get(), QStringLiteral("lblLatest"))->text(); }
+        QColor colour() const
+        {
+            return child<QLabel>(window.get(), QStringLiteral("lblRes"))
+                ->palette()
+                .color(QPalette::WindowText);
+        }
 
         TestFolder folder;
         Dialogs::Responder dialogs;
@@ -143,12 +153,12 @@ private slots:
         check.run();
         QCOMPARE(server.requests, QList<QByteArray>{"GET /update.php HTTP/1.1"});
         QCOMPARE(check.result(), result);
-        QVERIFY(check.window->ui()->lblRes->isVisibleTo(check.window.get()));
+        QVERIFY(child<QLabel>(check.window.get(), QStringLiteral("lblRes"))->isVisibleTo(check.window.get()));
         QCOMPARE(check.latest(), latest);
         QCOMPARE(check.colour(), colour);
         QCOMPARE(check.dialogs.errors(), errors);
         QVERIFY(check.dialogs.informations().isEmpty());
-        QTest::mouseClick(check.window->ui()->lblRes, Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(check.window.get(), QStringLiteral("lblRes")), Qt::LeftButton);
         QCOMPARE(check.shell.addresses(), opened);
     }
 
@@ -213,13 +223,15 @@ private slots:
                               {"200 OK", {}, "[28]\r\nVersion=2017\r\nDLink=https://dl.example/\r\n"});
         Check check(server.base());
         check.run();
-        QCOMPARE(check.window->ui()->lblRes->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(child<QLabel>(check.window.get(), QStringLiteral("lblRes"))->cursor().shape(),
+                 Qt::PointingHandCursor);
         // Without a connection the result turns to failure before the cursor is reconsidered.
         check.window->setConnectionTest([] { return false; });
         check.run();
         QCOMPARE(check.result(), QStringLiteral("Update Check failed!"));
-        QCOMPARE(check.window->ui()->lblRes->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseClick(check.window->ui()->lblRes, Qt::LeftButton);
+        QCOMPARE(child<QLabel>(check.window.get(), QStringLiteral("lblRes"))->cursor().shape(),
+                 Qt::PointingHandCursor);
+        QTest::mouseClick(child<QLabel>(check.window.get(), QStringLiteral("lblRes")), Qt::LeftButton);
         QVERIFY(check.shell.addresses().isEmpty());
     }
 
@@ -230,22 +242,43 @@ private slots:
         TfrmUCheck window(nullptr, maker);
         QCOMPARE(window.windowTitle(), QStringLiteral("Update Checker"));
         QCOMPARE(window.updateURL(), QStringLiteral("https://updates.example/update.php"));
-        QVERIFY(window.ui()->srv2->isChecked());
-        QVERIFY(!window.ui()->srv1->isEnabled());
-        QVERIFY(!window.ui()->srv4->isEnabled());
-        QCOMPARE(window.ui()->srv2->toolTip(), QStringLiteral("Server 2 : https://updates.example"));
-        QVERIFY(window.ui()->srv1->toolTip().endsWith(QStringLiteral(" (DEAD)")));
-        QVERIFY(window.ui()->srv4->toolTip().endsWith(QStringLiteral(" (DEAD)")));
-        QCOMPARE(window.ui()->lblLatest->text(), QStringLiteral("-"));
-        QVERIFY(!window.ui()->lblRes->isVisibleTo(&window));
-        QVERIFY(window.ui()->BitBtn1->isEnabled());
+        QVERIFY(child<QToolButton>(&window, QStringLiteral("srv2"))->isChecked());
+        QVERIFY(!child<QToolButton>(&window, QStringLiteral("srv1"))->isEnabled());
+        QVERIFY(!child<QToolButton>(&window, QStringLiteral("srv4"))->isEnabled());
+        QCOMPARE(child<QToolButton>(&window, QStringLiteral("srv2"))->toolTip(),
+                 QStringLiteral("Server 2 : https://updates.example"));
+        QVERIFY(child<QToolButton>(&window, QStringLiteral("srv1"))
+                    ->toolTip()
+                    .endsWith(QStringLiteral(" (DEAD)")));
+        QVERIFY(child<QToolButton>(&window, QStringLiteral("srv4"))
+                    ->toolTip()
+                    .endsWith(QStringLiteral(" (DEAD)")));
+        QCOMPARE(child<QLabel>(&window, QStringLiteral("lblLatest"))->text(), QStringLiteral("-"));
+        QVERIFY(!child<QLabel>(&window, QStringLiteral("lblRes"))->isVisibleTo(&window));
+        QVERIFY(child<QPushButton>(&window, QStringLiteral("BitBtn1"))->isEnabled());
+    }
+
+    void launchedFromTheMainWindow()
+    {
+        int shown = 0;
+        Modal::Hook hook([&](QDialog& dialog) {
+            ++shown;
+            auto& window = static_cast<TfrmUCheck&>(dialog);
+            QCOMPARE(window.Tag, 28);
+            QCOMPARE(child<QLabel>(&window, QStringLiteral("lblCurrent"))->text(), QStringLiteral("2016.8"));
+            const QWidget* header = child<QWidget>(&window, QStringLiteral("Shape1"));
+            QCOMPARE(header->palette().color(QPalette::Window), QColor(40, 85, 156));
+        });
+        SupportCommands::btnUpdateClick(nullptr, QStringLiteral(" 2016.8\t"));
+        QCOMPARE(shown, 1);
     }
 
     void withoutServerTheCheckIsOff()
     {
         TfrmUCheck window(nullptr, MakerSettings{});
-        QVERIFY(!window.ui()->BitBtn1->isEnabled());
-        QCOMPARE(window.ui()->BitBtn1->toolTip(), QStringLiteral("The update server is not set"));
+        QVERIFY(!child<QPushButton>(&window, QStringLiteral("BitBtn1"))->isEnabled());
+        QCOMPARE(child<QPushButton>(&window, QStringLiteral("BitBtn1"))->toolTip(),
+                 QStringLiteral("The update server is not set"));
     }
 
     void escapeCloses()
@@ -253,7 +286,7 @@ private slots:
         TfrmUCheck window(nullptr, MakerSettings{});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::keyClick(window.ui()->BitBtn1, Qt::Key_Escape);
+        QTest::keyClick(child<QPushButton>(&window, QStringLiteral("BitBtn1")), Qt::Key_Escape);
         QVERIFY(!window.isVisible());
     }
 };
