@@ -26,6 +26,7 @@ ContributorPage::ContributorPage(QWidget* parent)
         m_ui->nxContributor->setColumnWidth(i, 135);
     m_ui->nxContributor->setColumnHidden(5, true);
     m_ui->nxContributor->verticalHeader()->hide();
+    m_ui->pnlContributor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     SupportUi::setTextColor(m_ui->lblCName, 0xFF0000);
     setMemoLines(m_ui->mContributor, SupportUi::contributorList());
 

@@ -17,6 +17,9 @@ TfrmDonate::TfrmDonate(QWidget* parent, const MakerSettings& maker)
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const int width = 480;
+    setFixedSize(width,
+                 layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height());
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

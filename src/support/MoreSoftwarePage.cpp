@@ -29,6 +29,8 @@ MoreSoftwarePage::MoreSoftwarePage(QWidget* parent)
     for (int i = 4; i < 7; ++i)
         m_ui->nxMore->setColumnHidden(i, true);
     m_ui->nxMore->verticalHeader()->hide();
+    // The details panel keeps its room while it shows nothing, so the grid does not jump.
+    m_ui->grpDetails->setMinimumHeight(96);
     setMemoLines(m_ui->lstMore, SupportUi::moreSoftwareList());
     imgMore.append(QPixmap(QStringLiteral(":/icon.png")));
 

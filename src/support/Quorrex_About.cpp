@@ -16,6 +16,7 @@ void setLinkLabel(QLabel* label, const QString& address)
     if (address.isEmpty()) {
         label->setText(QStringLiteral("not set"));
         label->setEnabled(false);
+        label->setCursor(Qt::ArrowCursor);
         label->setToolTip(QStringLiteral("This address is not set"));
         return;
     }

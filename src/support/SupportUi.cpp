@@ -75,6 +75,7 @@ void setAddress(QWidget* control, const QString& address, const QString& what)
     control->setProperty("HelpKeyword", address);
     if (address.isEmpty()) {
         control->setEnabled(false);
+        control->setCursor(Qt::ArrowCursor);
         control->setToolTip(QStringLiteral("%1 is not set").arg(what));
     }
 }
@@ -135,9 +136,12 @@ QString colorName(unsigned value)
 
 void setTextColor(QWidget* widget, unsigned value)
 {
+    // A switched-off control keeps the greyed text that tells it is off.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, fromWindowsColor(value));
-    palette.setColor(QPalette::ButtonText, fromWindowsColor(value));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, fromWindowsColor(value));
+        palette.setColor(group, QPalette::ButtonText, fromWindowsColor(value));
+    }
     widget->setPalette(palette);
 }
 

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 const QString kFailed = QStringLiteral("Update Check failed!");
@@ -31,7 +33,13 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(sizeHint());
+    // The result line takes its room from the start, so the fixed window has space for it.
+    QSizePolicy keepRoom = m_ui->lblRes->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_ui->lblRes->setSizePolicy(keepRoom);
+    m_ui->lblRes->setMinimumWidth(m_ui->lblRes->fontMetrics().horizontalAdvance(
+        QStringLiteral("NEW Updates Available, Click here to Download!")));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The header panels keep their own colour whatever the skin says.
     SupportUi::setBackground(m_ui->Shape1, kHeader);
     SupportUi::setBackground(m_ui->Shape2, kHeader);
