@@ -6,6 +6,8 @@
 #include "support/SupportUi.h"
 #include "ui_Quorrex_About.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 constexpr unsigned kBand = 10245416;
@@ -91,6 +93,16 @@ void TfrmKVAbout::Image2Click2()
         QStringLiteral("If you want to support our Software Development, you can send a Donation to Our "
                        "BitCoin Address\n\nThanks!"),
         m_wallet);
+}
+
+void TfrmKVAbout::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close this window; "Close" does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmKVAbout::Button1Click()

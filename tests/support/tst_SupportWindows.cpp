@@ -117,6 +117,13 @@ private slots:
         QTest::keyClick(child<QPushButton>(&window, QStringLiteral("Button1")), Qt::Key_Escape);
         QVERIFY(window.isVisible());
         window.close();
+        TfrmKVAbout about(nullptr, MakerSettings{});
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::keyClick(child<QPushButton>(&about, QStringLiteral("Button1")), Qt::Key_Escape);
+        QVERIFY(about.isVisible());
+        child<QPushButton>(&about, QStringLiteral("Button1"))->click();
+        QVERIFY(!about.isVisible());
     }
 
     void supportAddressesAndUnsetValues()
