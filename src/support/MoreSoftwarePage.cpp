@@ -22,7 +22,12 @@ MoreSoftwarePage::MoreSoftwarePage(QWidget* parent)
                                 this))
 {
     m_ui->setupUi(this);
+    using Kind = TextGridModel::SortKind;
+    m_model->setSortKinds({Kind::TextNoCase, Kind::Text, Kind::None, Kind::Number});
     m_ui->nxMore->setModel(m_model);
+    // The user may sort by a header until the next refill, which sorts by version again.
+    m_ui->nxMore->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    m_ui->nxMore->setSortingEnabled(true);
     const int widths[4] = {170, 70, 370, 100};
     for (int i = 0; i < 4; ++i)
         m_ui->nxMore->setColumnWidth(i, widths[i]);
@@ -56,6 +61,7 @@ void MoreSoftwarePage::FillMore(const QString& programName)
     } catch (const AppError&) {
     }
     m_model->setRows(MoreSoftware::rowsFor(bytes, programName));
+    m_ui->nxMore->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
 }
 
 int MoreSoftwarePage::selectedRow() const

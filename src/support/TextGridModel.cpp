@@ -2,6 +2,8 @@
 
 #include "support/GridText.h"
 
+#include <algorithm>
+
 TextGridModel::TextGridModel(const QStringList& headers, QObject* parent)
     : QAbstractTableModel(parent), m_headers(headers)
 {
@@ -44,4 +46,28 @@ QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int
         section < m_headers.size())
         return m_headers.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void TextGridModel::sort(int column, Qt::SortOrder order)
+{
+    const SortKind kind = m_sortKinds.value(column, SortKind::None);
+    if (kind == SortKind::None)
+        return;
+    const auto compare = [kind, column](const QStringList& a, const QStringList& b) {
+        const QString x = GridText::cell(a, column);
+        const QString y = GridText::cell(b, column);
+        switch (kind) {
+        case SortKind::Number:
+            return x.toLongLong() < y.toLongLong() ? -1 : (y.toLongLong() < x.toLongLong() ? 1 : 0);
+        case SortKind::TextNoCase:
+            return x.compare(y, Qt::CaseInsensitive);
+        default:
+            return x.compare(y);
+        }
+    };
+    beginResetModel();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const QStringList& a, const QStringList& b) {
+        return order == Qt::AscendingOrder ? compare(a, b) < 0 : compare(b, a) < 0;
+    });
+    endResetModel();
 }

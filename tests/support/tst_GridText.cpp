@@ -3,6 +3,7 @@
 #include "support/GridText.h"
 #include "support/MoreSoftware.h"
 #include "support/SupportPrompt.h"
+#include "support/TextGridModel.h"
 
 #include <QStringEncoder>
 
@@ -82,6 +83,35 @@ private slots:
         QStringList got;
         for (const QStringList& row : MoreSoftware::rowsFor(list, QStringLiteral("Quorrel")))
             got.append(row.value(0));
+        QCOMPARE(got, names);
+    }
+
+    void headerSort_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("names");
+        // clang-format off
+        QTest::newRow("name without regard to case") << 0 << int(Qt::AscendingOrder) << QStringList{"alpha", "Beta", "gamma"};
+        QTest::newRow("version as text, descending") << 1 << int(Qt::DescendingOrder) << QStringList{"Beta", "gamma", "alpha"};
+        QTest::newRow("rating as a number") << 3 << int(Qt::AscendingOrder) << QStringList{"Beta", "alpha", "gamma"};
+        QTest::newRow("description not sorted") << 2 << int(Qt::AscendingOrder) << QStringList{"gamma", "alpha", "Beta"};
+        // clang-format on
+    }
+    void headerSort()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, names);
+        using Kind = TextGridModel::SortKind;
+        TextGridModel model({"Name", "Version", "Description", "Rating"});
+        model.setSortKinds({Kind::TextNoCase, Kind::Text, Kind::None, Kind::Number});
+        model.setRows(
+            {{"gamma", "2016.10", "a", "10"}, {"alpha", "2015", "c", "9"}, {"Beta", "2016.9", "b", "1"}});
+        model.sort(column, static_cast<Qt::SortOrder>(order));
+        QStringList got;
+        for (int row = 0; row < model.rowCount(); ++row)
+            got.append(model.cell(row, 0));
         QCOMPARE(got, names);
     }
 

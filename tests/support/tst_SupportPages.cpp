@@ -74,6 +74,12 @@ private slots:
         QCOMPARE(page.model()->cell(0, 0), QStringLiteral("Alpha"));
         QCOMPARE(page.model()->cell(1, 0), QStringLiteral("Zeta"));
         QCOMPARE(m_temp->readLines(QStringLiteral("more.txt")).size(), 3);
+        // A sort by the user lasts until the next refill.
+        auto* grid = child<QTableView>(&page, QStringLiteral("nxMore"));
+        grid->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(page.model()->cell(0, 0), QStringLiteral("Zeta"));
+        page.FillMore(QStringLiteral("Quorrel"));
+        QCOMPARE(page.model()->cell(0, 0), QStringLiteral("Alpha"));
         for (int hidden : {4, 5, 6})
             QVERIFY(child<QTableView>(&page, QStringLiteral("nxMore"))->isColumnHidden(hidden));
         QCOMPARE(page.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
