@@ -116,7 +116,6 @@ void TfrmUCheck::BitBtn1Click()
             throw AppError::cannotCreate(file, AppError::systemText(EACCES));
         fetched = UpdateDownloader(m_timeoutMs).DownloadToFile(UpdateURL, file);
     } catch (const std::exception&) {
-        m_ui->BitBtn1->setEnabled(true);
         showFailure();
         Dialogs::information(kFailedText);
     }

@@ -195,6 +195,22 @@ private slots:
         QVERIFY(!check.folder.exists(QStringLiteral("update.ini")));
     }
 
+    void workingCopyThatCannotBeReplaced()
+    {
+        TestServer server;
+        server.replies.insert("/update.php", {"200 OK", {}, "[28]\r\nVersion=2099\r\n"});
+        Check check(server.base());
+        // A folder in the way cannot be deleted: the download stage fails and says so, then the
+        // missing version is reported as well.
+        check.folder.write(QStringLiteral("update.ini/x"), "[28]\r\nVersion=2099\r\n");
+        check.run();
+        QVERIFY(server.requests.isEmpty());
+        QCOMPARE(check.dialogs.informations(), QStringList{kFailedText});
+        QCOMPARE(check.dialogs.errors(), QStringList{kFailedText});
+        QCOMPARE(check.result(), QStringLiteral("Update Check failed!"));
+        QCOMPARE(check.latest(), QStringLiteral("-"));
+    }
+
     void replyIsKeptAsTheWorkingCopy()
     {
         TestServer server;
