@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 #include "support/SupportCommands.h"
 #include "support/UpdateChecker_Main.h"
+#include "support/UpdateDownload.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -130,6 +131,9 @@ private slots:
         QTest::newRow("not an ini file") << QByteArray("200 OK") << QByteArray("<html>maintenance</html>") << false
             << failed << "-" << red << QStringList{kFailedText} << QStringList{};
         QTest::newRow("never answers") << QByteArray("200 OK") << QByteArray("[28]\r\nVersion=2099\r\n") << true
+            << failed << "-" << red << QStringList{kFailedText} << QStringList{};
+        QTest::newRow("reply too large to be the file") << QByteArray("200 OK")
+            << QByteArray("[28]\r\nVersion=2099\r\n;") + QByteArray(UpdateDownloader::kMaxSize, 'x') << false
             << failed << "-" << red << QStringList{kFailedText} << QStringList{};
         QTest::newRow("newer, link not a web address") << QByteArray("200 OK")
             << QByteArray("[28]\r\nVersion=2017\r\nDLink=file:///usr/bin/xterm\r\n") << false
