@@ -12,6 +12,7 @@ class TQrel;
 class EncoderPage;
 class ImageLinkPage;
 class LinkReferencePage;
+class MoreSoftwarePage;
 class LinkExtractorPage;
 class LinkLibrary;
 class LinkLibraryPage;
@@ -84,6 +85,7 @@ private:
     LinkExtractorPage* m_extractor = nullptr;
     ImageLinkPage* m_imageLinks = nullptr;
     LinkReferencePage* m_linkRef = nullptr;
+    MoreSoftwarePage* m_more = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* Timer1 = nullptr;
     bool m_shownOnce = false;
