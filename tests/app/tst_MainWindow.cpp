@@ -58,6 +58,23 @@ private slots:
         QVERIFY(!folder.exists(QStringLiteral("Category.dat")));
     }
 
+    // On a first start the support window opens before the main window; switched off, it does not.
+    void supportWindowAtStart()
+    {
+        TestFolder folder;
+        folder.forgetSupportChoice();
+        QStringList opened;
+        Modal::Hook hook([&opened](QDialog& dialog) { opened.append(dialog.objectName()); });
+        {
+            TQrel w(nullptr, folder.path());
+            QCOMPARE(opened, QStringList{"TfrmDonate"});
+            QVERIFY(!w.isVisible());
+        }
+        UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"), QStringLiteral("0"));
+        TQrel again(nullptr, folder.path());
+        QCOMPARE(hook.count(), 1);
+    }
+
     void startsWithTheSavedListAndTargets()
     {
         TestFolder folder;

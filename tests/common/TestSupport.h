@@ -25,6 +25,12 @@ public:
             .setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
     }
 
+    // As on a first start: no choice about the support window stored yet.
+    void forgetSupportChoice() const
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex")).remove(QStringLiteral("Support/28"));
+    }
+
     // The data folder with a trailing separator.
     QString path() const { return m_data.path() + QLatin1Char('/'); }
     QString file(const QString& relative) const { return path() + relative; }

@@ -9,6 +9,7 @@ private slots:
     void writesAndReadsStrings()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28")), QString());
         UserRegistry::writeString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28"), QStringLiteral("/opt/q/quorrel"));
         UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"), QStringLiteral("0"));
@@ -19,6 +20,7 @@ private slots:
     void valueThatIsNotAStringIsAnError()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         {
             QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex"));
             settings.setValue(QStringLiteral("Support/28"), QStringList{"a", "b"});

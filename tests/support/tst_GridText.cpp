@@ -163,6 +163,7 @@ private slots:
     void startUpReadsTheRegistry()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         QVERIFY(SupportPrompt::shouldShowSupportAtStart());
         UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"),
                                   QStringLiteral("0"));

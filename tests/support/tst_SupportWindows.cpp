@@ -50,6 +50,7 @@ private slots:
         QFETCH(bool, toggle);
         QFETCH(QString, after);
         TestFolder folder;
+        folder.forgetSupportChoice();
         if (!before.isNull())
             UserRegistry::writeString(kKey, QStringLiteral("28"), before);
         bool seen = false;
@@ -71,6 +72,7 @@ private slots:
     void titleBarCloseWritesToo()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         TfrmDonate window(nullptr, MakerSettings{});
         window.HelpKeyword = QStringLiteral("Quorrel");
         window.Tag = 28;
@@ -83,6 +85,7 @@ private slots:
     void tagZeroWritesNothing()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         TfrmDonate window(nullptr, MakerSettings{});
         window.HelpKeyword = QStringLiteral("Quorrel");
         window.show();
@@ -93,6 +96,7 @@ private slots:
     void ampersandInTheName()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         TfrmDonate window(nullptr, MakerSettings{});
         window.HelpKeyword = QStringLiteral("Q&A");
         window.Tag = 28;
@@ -111,6 +115,7 @@ private slots:
     void escapeDoesNotClose()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         TfrmDonate window(nullptr, MakerSettings{});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -129,6 +134,7 @@ private slots:
     void supportAddressesAndUnsetValues()
     {
         TestFolder folder;
+        folder.forgetSupportChoice();
         Shell::Recorder shell;
         Dialogs::Responder dialogs;
         MakerSettings maker;
