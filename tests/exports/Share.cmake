@@ -1,1 +1,2 @@
-# Tests of one feature.
+# Tests of the share window and its service table.
+quorrel_add_test(test_sharetable ${CMAKE_CURRENT_LIST_DIR}/tst_ShareTable.cpp)
