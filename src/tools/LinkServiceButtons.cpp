@@ -35,7 +35,8 @@ LinkServiceButtons::LinkServiceButtons(LinkLibraryPage& page) : QObject(&page), 
         {"btnView", "View this document with the Google Docs viewer", &LinkServiceButtons::btnViewClick},
         {"btnQR", "Generate a QR code of this link (Google Charts)", &LinkServiceButtons::btnQRClick},
         {"btnshorten", "Shorten this link (bit.ly)", &LinkServiceButtons::btnshortenClick},
-        {"btnBnS", "Bookmark/Share to \"Social Bookmark\" Website", &LinkServiceButtons::btnBnSClick},
+        // The page connects its share button itself, as Ctrl+D in the grid calls the same handler.
+        {"btnBnS", "Bookmark/Share to \"Social Bookmark\" Website", nullptr},
         {"btnSTL", "Count the shares of this link (ShareTally)", &LinkServiceButtons::btnSTLClick},
     };
     for (const ButtonSpec& spec : buttons) {
@@ -43,7 +44,8 @@ LinkServiceButtons::LinkServiceButtons(LinkLibraryPage& page) : QObject(&page), 
         if (!button)
             continue;
         button->setToolTip(QLatin1String(spec.hint));
-        connect(button, &QAbstractButton::clicked, this, guarded(this, spec.handler));
+        if (spec.handler)
+            connect(button, &QAbstractButton::clicked, this, guarded(this, spec.handler));
     }
 }
 

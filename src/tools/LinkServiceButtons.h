@@ -9,12 +9,12 @@ class LinkLibraryPage;
 
 // The link library page's service buttons (shorten, share, PDF, image, translate, search, view, QR code,
 // share count): each hands the grid's current link to its service. Kept apart from the page, which only
-// creates one of these.
+// creates one of these and calls btnBnSClick from its own share button and Ctrl+D.
 class LinkServiceButtons final : public QObject
 {
     Q_OBJECT
 public:
-    // Connects the page's buttons found by their object names and gives them their hints.
+    // Connects the page's buttons (btnBnS aside) found by their object names and gives them their hints.
     explicit LinkServiceButtons(LinkLibraryPage& page);
 
     void btnConvertClick();

@@ -1,6 +1,7 @@
 #include "tools/LinkShortenerPage.h"
 
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
 #include "tools/ServiceAccounts.h"
@@ -29,6 +30,8 @@ LinkShortenerPage::LinkShortenerPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::LinkShortenerPage>())
 {
     m_ui->setupUi(this);
+    // The same picture as the link page's paste button.
+    m_ui->Button29->setIcon(Icons::get(QStringLiteral("paste")));
     connect(m_ui->Button29, &QPushButton::clicked, this, guarded(this, &LinkShortenerPage::Button29Click));
     connect(m_ui->btnAccounts, &QPushButton::clicked, this,
             guarded(this, &LinkShortenerPage::btnAccountsClick));

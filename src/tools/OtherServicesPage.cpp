@@ -2,6 +2,7 @@
 
 #include "exports/Quorrex_BNS.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/Shell.h"
 #include "tools/OnlineServices.h"
 #include "tools/ServiceData.h"
@@ -19,6 +20,8 @@ OtherServicesPage::OtherServicesPage(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::OtherServicesPage>())
 {
     m_ui->setupUi(this);
+    // The same picture as the link page's paste button.
+    m_ui->Button30->setIcon(Icons::get(QStringLiteral("paste")));
     connect(m_ui->Button30, &QPushButton::clicked, this, guarded(this, &OtherServicesPage::Button30Click));
     for (QPushButton* button :
          {m_ui->BitBtn1, m_ui->BitBtn5, m_ui->BitBtn2, m_ui->BitBtn3, m_ui->BitBtn4, m_ui->BitBtn7,

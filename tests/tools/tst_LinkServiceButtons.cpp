@@ -21,7 +21,6 @@ class TestLinkServiceButtons : public QObject
                               {QStringLiteral("Tom & Jerry #1=example.org/a b?x=1&y"),
                                QStringLiteral("Two=https://two.example")});
             page.emplace(folder);
-            new LinkServiceButtons(page->page);
             page->selectCategory(QStringLiteral("News"));
             page->selectRow(0);
         }
@@ -80,6 +79,10 @@ private slots:
         QCOMPARE(hook.count(), 1);
         QCOMPARE(title, QStringLiteral("Two"));
         QCOMPARE(url, QStringLiteral("https://two.example"));
+
+        library.page->key("lstLink", Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(hook.count(), 2);
+        QCOMPARE(title, QStringLiteral("Two"));
     }
 };
 

@@ -50,6 +50,7 @@ private slots:
         }
         QCOMPARE(child<QPushButton>(&p.page, QStringLiteral("usNinja"))->text(), QStringLiteral("NinjURL"));
         QCOMPARE(child<QPushButton>(&p.page, QStringLiteral("Button29"))->text(), QStringLiteral("Paste"));
+        QVERIFY(!child<QPushButton>(&p.page, QStringLiteral("Button29"))->icon().isNull());
     }
 
     void shortenerButtonsOpenTheirAddress_data()

@@ -35,6 +35,7 @@ private slots:
     void buttonsCarryTheirTag()
     {
         Page p;
+        QVERIFY(!child<QPushButton>(&p.page, QStringLiteral("Button30"))->icon().isNull());
         for (int tag = 0; tag < kButtons.size(); ++tag)
             QCOMPARE(child<QPushButton>(&p.page, kButtons.at(tag))->property("Tag").toInt(), tag);
         QCOMPARE(child<QPushButton>(&p.page, QStringLiteral("othSaveFrom"))->text(),
