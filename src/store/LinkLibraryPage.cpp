@@ -11,6 +11,7 @@
 #include "store/LinkGridModel.h"
 #include "store/LinkLaunch.h"
 #include "store/Settings.h"
+#include "tools/LinkServiceButtons.h"
 #include "ui_LinkLibraryPage.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ void LinkLibraryPage::setUp()
     createPopupMenu();
     connectHandlers();
     connect(m_ui->btnRec, &QPushButton::clicked, this, guarded(this, &LinkLibraryPage::btnRecClick));
+    new LinkServiceButtons(*this);
 }
 
 LinkLibraryPage::~LinkLibraryPage() = default;
@@ -578,4 +580,8 @@ void LinkLibraryPage::lstLinkKeyPress(QChar Key)
         lstLinkDblClick();
 }
 
-void LinkLibraryPage::btnBnSClick() {}
+void LinkLibraryPage::btnBnSClick()
+{
+    if (auto* services = findChild<LinkServiceButtons*>(QString(), Qt::FindDirectChildrenOnly))
+        services->btnBnSClick();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class OtherServicesPage;
+}
+
+// The OTHER page (sheet shtOther): the typed link handed to one of eleven online services, chosen by
+// the button's Tag; "Share" opens the share window instead.
+class OtherServicesPage final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OtherServicesPage(QWidget* parent = nullptr);
+    ~OtherServicesPage() override;
+
+    // Every service button, by Sender's "Tag" property.
+    void Button31Click(QObject* Sender);
+    // Paste: otxt becomes the clipboard's text.
+    void Button30Click();
+
+    Ui::OtherServicesPage* ui() const { return m_ui.get(); }
+
+private:
+    std::unique_ptr<Ui::OtherServicesPage> m_ui;
+};
