@@ -24,7 +24,9 @@
 #include "tools/LinkReferencePage.h"
 #include "tools/LinkExtractorPage.h"
 #include "tools/LinkSearcherPage.h"
+#include "tools/LinkShortenerPage.h"
 #include "tools/MassLauncherPage.h"
+#include "tools/OtherServicesPage.h"
 #include "tools/SynchronizerPage.h"
 #include "ui_Quorrex_main.h"
 
@@ -166,7 +168,7 @@ void TQrel::createPages()
              m_imageLinks = new ImageLinkPage);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), new SynchronizerPage(context));
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
-    addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), nullptr);
+    addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), new LinkShortenerPage);
     addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), m_encoder = new EncoderPage);
     addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), m_launcher = new MassLauncherPage);
     addSheet(QStringLiteral("ShoterSht"), QStringLiteral("Link Shoter"), nullptr);
@@ -175,7 +177,7 @@ void TQrel::createPages()
     addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), new SupportPage);
     addSheet(QStringLiteral("shtMore"), QStringLiteral("More Software"), m_more = new MoreSoftwarePage);
     addSheet(QStringLiteral("shtContrib"), QStringLiteral("Contributor List"), new ContributorPage);
-    addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), nullptr);
+    addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), new OtherServicesPage);
 }
 
 void TQrel::createStatusBar()
