@@ -1,1 +1,5 @@
-# Tests of one feature.
+# Tests of the category exports.
+quorrel_add_test(test_categorypage ${CMAKE_CURRENT_LIST_DIR}/tst_CategoryPage.cpp)
+quorrel_add_test(test_favoriteshortcuts ${CMAKE_CURRENT_LIST_DIR}/tst_FavoriteShortcuts.cpp)
+quorrel_add_test(test_bookmarkfile ${CMAKE_CURRENT_LIST_DIR}/tst_BookmarkFile.cpp)
+quorrel_add_test(test_scriptgenerator ${CMAKE_CURRENT_LIST_DIR}/tst_ScriptGenerator.cpp)
