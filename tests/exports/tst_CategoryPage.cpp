@@ -101,7 +101,8 @@ private slots:
             << row("&lt;script&gt;alert(1)&lt;/script&gt;", "http://x/", "http://x/");
         QTest::newRow("attribute break-out in the URL")
             << R"(a=x" onmouseover="alert(1))"
-            << row("a", R"(http://x&quot; onmouseover=&quot;alert(1))", R"(x&quot; onmouseover=&quot;alert(1))");
+            << row("a", R"(http://x&quot; onmouseover=&quot;alert(1))",
+                   R"(x&quot; onmouseover=&quot;alert(1))");
         // clang-format on
     }
     void escaping()

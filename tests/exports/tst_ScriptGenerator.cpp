@@ -49,23 +49,26 @@ private slots:
         QTest::newRow("BB outside, none") << bb << out << Numbering::None << QStringList{
             R"(A&B <"c"> : [url]http://a.example/?x=1&y="2"[/url])",
             "Two : [url]two.example[/url]"};
+        // The first link escaped: name and URL.
+        const QString n = R"(A&amp;B &lt;&quot;c&quot;&gt;)";
+        const QString u = R"(http://a.example/?x=1&amp;y=&quot;2&quot;)";
         QTest::newRow("HTML inside, symbol") << html << in << Numbering::Symbol << QStringList{
-            R"(<a target="_blank" href="http://a.example/?x=1&amp;y=&quot;2&quot;">* A&amp;B &lt;&quot;c&quot;&gt;</a><br>)",
+            R"(<a target="_blank" href=")" + u + R"(">* )" + n + "</a><br>",
             R"(<a target="_blank" href="two.example">* Two</a><br>)"};
         QTest::newRow("HTML inside, number") << html << in << Numbering::Number << QStringList{
-            R"(<a target="_blank" href="http://a.example/?x=1&amp;y=&quot;2&quot;">1. A&amp;B &lt;&quot;c&quot;&gt;</a><br>)",
+            R"(<a target="_blank" href=")" + u + R"(">1. )" + n + "</a><br>",
             R"(<a target="_blank" href="two.example">2. Two</a><br>)"};
         QTest::newRow("HTML inside, none") << html << in << Numbering::None << QStringList{
-            R"(<a target="_blank" href="http://a.example/?x=1&amp;y=&quot;2&quot;">A&amp;B &lt;&quot;c&quot;&gt;</a><br>)",
+            R"(<a target="_blank" href=")" + u + R"(">)" + n + "</a><br>",
             R"(<a target="_blank" href="two.example">Two</a><br>)"};
         QTest::newRow("HTML outside, symbol") << html << out << Numbering::Symbol << QStringList{
-            R"(* A&amp;B &lt;&quot;c&quot;&gt; : <a href="http://a.example/?x=1&amp;y=&quot;2&quot;">http://a.example/?x=1&amp;y=&quot;2&quot;</a><br>)",
+            "* " + n + R"( : <a href=")" + u + R"(">)" + u + "</a><br>",
             R"(* Two : <a href="two.example">two.example</a><br>)"};
         QTest::newRow("HTML outside, number") << html << out << Numbering::Number << QStringList{
-            R"(1. A&amp;B &lt;&quot;c&quot;&gt; : <a href="http://a.example/?x=1&amp;y=&quot;2&quot;">http://a.example/?x=1&amp;y=&quot;2&quot;</a><br>)",
+            "1. " + n + R"( : <a href=")" + u + R"(">)" + u + "</a><br>",
             R"(2. Two : <a href="two.example">two.example</a><br>)"};
         QTest::newRow("HTML outside, none") << html << out << Numbering::None << QStringList{
-            R"(A&amp;B &lt;&quot;c&quot;&gt; : <a href="http://a.example/?x=1&amp;y=&quot;2&quot;">http://a.example/?x=1&amp;y=&quot;2&quot;</a><br>)",
+            n + R"( : <a href=")" + u + R"(">)" + u + "</a><br>",
             R"(Two : <a href="two.example">two.example</a><br>)"};
         // clang-format on
     }
@@ -85,14 +88,21 @@ private slots:
         QTest::addColumn<Numbering>("numbering");
         QTest::addColumn<QString>("expected");
         // clang-format off
-        QTest::newRow("several-character symbol") << "a=u" << "-->" << Numbering::Symbol << "--> [url=u]a[/url]";
-        QTest::newRow("empty symbol keeps its blank") << "a=u" << "" << Numbering::Symbol << " [url=u]a[/url]";
-        QTest::newRow("line without =") << "just.example" << "" << Numbering::None << "[url=just.example][/url]";
+        QTest::newRow("several-character symbol")
+            << "a=u" << "-->" << Numbering::Symbol << "--> [url=u]a[/url]";
+        QTest::newRow("empty symbol keeps its blank")
+            << "a=u" << "" << Numbering::Symbol << " [url=u]a[/url]";
+        QTest::newRow("line without =")
+            << "just.example" << "" << Numbering::None << "[url=just.example][/url]";
         // Names are put in first: a placeholder in a name is replaced by what follows.
-        QTest::newRow("%url% in a name") << "see %url%=u" << "" << Numbering::None << "[url=u]see u[/url]";
-        QTest::newRow("%num% in a URL") << "a=u/%num%" << "" << Numbering::Number << "1. [url=u/1. ]a[/url]";
-        QTest::newRow("%name% in a URL stays") << "a=u/%name%" << "" << Numbering::None << "[url=u/%name%]a[/url]";
-        QTest::newRow("placeholders are case-sensitive") << "%NUM%=u" << "" << Numbering::Number << "1. [url=u]%NUM%[/url]";
+        QTest::newRow("%url% in a name")
+            << "see %url%=u" << "" << Numbering::None << "[url=u]see u[/url]";
+        QTest::newRow("%num% in a URL")
+            << "a=u/%num%" << "" << Numbering::Number << "1. [url=u/1. ]a[/url]";
+        QTest::newRow("%name% in a URL stays")
+            << "a=u/%name%" << "" << Numbering::None << "[url=u/%name%]a[/url]";
+        QTest::newRow("placeholders are case-sensitive")
+            << "%NUM%=u" << "" << Numbering::Number << "1. [url=u]%NUM%[/url]";
         // clang-format on
     }
     void placeholdersInLinks()
