@@ -53,22 +53,22 @@ private slots:
         const QString n = R"(A&amp;B &lt;&quot;c&quot;&gt;)";
         const QString u = R"(http://a.example/?x=1&amp;y=&quot;2&quot;)";
         QTest::newRow("HTML inside, symbol") << html << in << Numbering::Symbol << QStringList{
-            R"(<a target="_blank" href=")" + u + R"(">* )" + n + "</a><br>",
+            "<a target=\"_blank\" href=\"" + u + "\">* " + n + "</a><br>",
             R"(<a target="_blank" href="two.example">* Two</a><br>)"};
         QTest::newRow("HTML inside, number") << html << in << Numbering::Number << QStringList{
-            R"(<a target="_blank" href=")" + u + R"(">1. )" + n + "</a><br>",
+            "<a target=\"_blank\" href=\"" + u + "\">1. " + n + "</a><br>",
             R"(<a target="_blank" href="two.example">2. Two</a><br>)"};
         QTest::newRow("HTML inside, none") << html << in << Numbering::None << QStringList{
-            R"(<a target="_blank" href=")" + u + R"(">)" + n + "</a><br>",
+            "<a target=\"_blank\" href=\"" + u + "\">" + n + "</a><br>",
             R"(<a target="_blank" href="two.example">Two</a><br>)"};
         QTest::newRow("HTML outside, symbol") << html << out << Numbering::Symbol << QStringList{
-            "* " + n + R"( : <a href=")" + u + R"(">)" + u + "</a><br>",
+            "* " + n + " : <a href=\"" + u + "\">" + u + "</a><br>",
             R"(* Two : <a href="two.example">two.example</a><br>)"};
         QTest::newRow("HTML outside, number") << html << out << Numbering::Number << QStringList{
-            "1. " + n + R"( : <a href=")" + u + R"(">)" + u + "</a><br>",
+            "1. " + n + " : <a href=\"" + u + "\">" + u + "</a><br>",
             R"(2. Two : <a href="two.example">two.example</a><br>)"};
         QTest::newRow("HTML outside, none") << html << out << Numbering::None << QStringList{
-            n + R"( : <a href=")" + u + R"(">)" + u + "</a><br>",
+            n + " : <a href=\"" + u + "\">" + u + "</a><br>",
             R"(Two : <a href="two.example">two.example</a><br>)"};
         // clang-format on
     }
