@@ -6,3 +6,4 @@ quorrel_add_test(test_scriptgenerator ${CMAKE_CURRENT_LIST_DIR}/tst_ScriptGenera
 quorrel_add_test(test_bookmarkexportwindow ${CMAKE_CURRENT_LIST_DIR}/tst_BookmarkExportWindow.cpp GUI)
 quorrel_add_test(test_getscriptwindow ${CMAKE_CURRENT_LIST_DIR}/tst_GetScriptWindow.cpp GUI)
 quorrel_add_test(test_categoryexportactions ${CMAKE_CURRENT_LIST_DIR}/tst_CategoryExportActions.cpp GUI)
+quorrel_add_test(test_exportsinbrowser ${CMAKE_CURRENT_LIST_DIR}/tst_ExportsInBrowser.cpp GUI)

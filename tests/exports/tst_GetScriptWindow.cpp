@@ -95,7 +95,8 @@ private slots:
             "1. [url=http://one.example/?a=1&b=2]One[/url]", "2. [url=two.example]<Two>[/url]"};
         QTest::newRow("HTML outside, typed symbol") << QStringList{"cHTML", "fOut", "bnSym"} << "-->"
             << QStringList{
-                R"(--> One : <a href="http://one.example/?a=1&amp;b=2">http://one.example/?a=1&amp;b=2</a><br>)",
+                "--> One : <a href=\"http://one.example/?a=1&amp;b=2\">"
+                "http://one.example/?a=1&amp;b=2</a><br>",
                 R"(--> &lt;Two&gt; : <a href="two.example">two.example</a><br>)"};
         QTest::newRow("HTML inside, nothing in front") << QStringList{"cHTML", "bnNot"} << "" << QStringList{
             R"(<a target="_blank" href="http://one.example/?a=1&amp;b=2">One</a><br>)",
