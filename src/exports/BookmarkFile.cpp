@@ -23,7 +23,6 @@ BookmarkFile::BookmarkFile()
 
 void BookmarkFile::addCategory(const QString& name, const QStringList& linkLines)
 {
-    m_lines.reserve(m_lines.size() + linkLines.size() + 6);
     m_lines << QStringLiteral("<DL><p>")
             << QStringLiteral("<DT><H3") + kDates + HtmlEscape(name) + QStringLiteral("</H3>")
             << QStringLiteral("<DL><p>");
