@@ -25,6 +25,7 @@ const QStringList kLinks{
     R"(x=http://d.example/" onmouseover="window.hit=4)",
     R"("><svg onload=window.hit=5>=http://e.example/</a><script>window.hit=6</script>)",
     R"(js=javascript:window.hit=7//http://)",
+    QStringLiteral("Grüße – € 1\u00A02=http://ü.example/ä?q=€"),
 };
 
 // Loads a local file and returns what `script` gives, read in a world of its own.
