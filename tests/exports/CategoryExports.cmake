@@ -7,3 +7,4 @@ quorrel_add_test(test_bookmarkexportwindow ${CMAKE_CURRENT_LIST_DIR}/tst_Bookmar
 quorrel_add_test(test_getscriptwindow ${CMAKE_CURRENT_LIST_DIR}/tst_GetScriptWindow.cpp GUI)
 quorrel_add_test(test_categoryexportactions ${CMAKE_CURRENT_LIST_DIR}/tst_CategoryExportActions.cpp GUI)
 quorrel_add_test(test_exportsinbrowser ${CMAKE_CURRENT_LIST_DIR}/tst_ExportsInBrowser.cpp GUI)
+quorrel_add_test(test_librarypageexports ${CMAKE_CURRENT_LIST_DIR}/tst_LibraryPageExports.cpp GUI)
