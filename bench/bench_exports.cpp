@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "BenchSupport.h"
 
 namespace {
@@ -64,16 +66,24 @@ struct Library
         }
         TextFile::writeLines(path + QStringLiteral("Category.dat"), names);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
-        host.page.setStore(LinkStore(path));
-        host.page.loadCategoryList();
-        host.page.resize(800, 560);
-        host.page.show();
+    }
+    // The main window for one benchmark run; gone before the application is, as every widget must be.
+    PageHost& window()
+    {
+        if (!host) {
+            host = std::make_unique<PageHost>();
+            host->page.setStore(LinkStore(path));
+            host->page.loadCategoryList();
+            host->page.resize(800, 560);
+            host->page.show();
+        }
+        return *host;
     }
     QTemporaryDir dir;
     QTemporaryDir registry;
     QString path;
     qint64 bytes = 0;
-    PageHost host;
+    std::unique_ptr<PageHost> host;
 };
 
 Library& library()
@@ -86,7 +96,8 @@ Library& library()
 double exportOnce(qint64* written)
 {
     Library& lib = library();
-    TfrmQuorrexBE window(lib.host.page.categories(), {}, &lib.host);
+    PageHost& host = lib.window();
+    TfrmQuorrexBE window(host.page.categories(), {}, &host);
     window.findChild<QPushButton*>(QStringLiteral("sBitBtn1"))->click();
     window.findChild<QLineEdit*>(QStringLiteral("txtOF"))->setText(lib.path + QStringLiteral("out"));
     QDir(lib.path + QStringLiteral("out")).removeRecursively();
@@ -130,7 +141,7 @@ void BM_BookmarkExportVersusSed(benchmark::State& state)
         const double s = sedOnce(&sedBytes);
         if (exportBytes < 0 || sedBytes < 0) {
             state.SkipWithError("a run wrote no file");
-            return;
+            break;
         }
         exportMs += e;
         sedMs += s;
@@ -142,6 +153,7 @@ void BM_BookmarkExportVersusSed(benchmark::State& state)
     state.counters["export_MB"] = static_cast<double>(exportBytes) / 1e6;
     state.counters["sed_MB"] = static_cast<double>(sedBytes) / 1e6;
     state.counters["library_MB"] = static_cast<double>(library().bytes) / 1e6;
+    library().host.reset();
 }
 BENCHMARK(BM_BookmarkExportVersusSed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
