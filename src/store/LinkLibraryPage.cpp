@@ -1,5 +1,6 @@
 #include "store/LinkLibraryPage.h"
 
+#include "exports/CategoryExportActions.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Icons.h"
@@ -117,6 +118,19 @@ void LinkLibraryPage::setUp()
     connectHandlers();
     connect(m_ui->btnRec, &QPushButton::clicked, this, guarded(this, &LinkLibraryPage::btnRecClick));
     new LinkServiceButtons(*this);
+
+    // The category exports live in src/exports; the page hands them what it shows.
+    namespace Export = CategoryExportActions;
+    const auto on = [this](QAbstractButton* button, auto command) {
+        connect(button, &QAbstractButton::clicked, this, guarded(command));
+    };
+    on(m_ui->btnHTML, [this] { Export::btnHTMLClick(store(), currentCategory(), m_links->lines()); });
+    on(m_ui->btnFav, [this] { Export::btnFavClick(currentCategory(), m_links->lines()); });
+    on(m_ui->btnFav2, [this] { Export::btnFav2Click(currentCategory(), m_links->lines(), m_currentRow); });
+    on(m_ui->btnENotepad, [this] { Export::btnENotepadClick(store(), currentCategory(), m_context.host); });
+    on(m_ui->btnJSON, [this] { Export::BEClick(categories(), currentCategory(), m_context.host, window()); });
+    on(m_ui->btnGS, [this] { Export::btnGSClick(m_links->lines(), window()); });
+    m_ui->btnJSON->setToolTip(Export::btnJSONHint());
 }
 
 LinkLibraryPage::~LinkLibraryPage() = default;

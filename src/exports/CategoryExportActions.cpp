@@ -1,0 +1,84 @@
+#include "exports/CategoryExportActions.h"
+
+#include "exports/CategoryPage.h"
+#include "exports/FavoriteShortcuts.h"
+#include "exports/Quorrex_BE.h"
+#include "exports/Quorrex_GS.h"
+#include "platform/AppError.h"
+#include "platform/Modal.h"
+#include "platform/Shell.h"
+#include "platform/TextFile.h"
+#include "store/LinkStore.h"
+#include "store/PageContext.h"
+#include "store/SWSystem.h"
+#include "store/TextEditor.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kShowWindow = 5;
+
+} // namespace
+
+namespace CategoryExportActions {
+
+void btnHTMLClick(const LinkStore& store, const QString& category, const QStringList& lines)
+{
+    if (category.isEmpty() || lines.isEmpty())
+        return;
+    const QString path = CategoryPage::path(store, category);
+    TextFile::writeLines(path, CategoryPage::lines(category, lines));
+    Shell::open(path, kShowWindow);
+}
+
+void btnFavClick(const QString& category, const QStringList& lines)
+{
+    if (category.isEmpty() || lines.isEmpty())
+        return;
+    QList<int> rows;
+    rows.reserve(lines.size());
+    for (int row = 1; row <= lines.size(); ++row)
+        rows.append(row);
+    FavoriteShortcuts::write(FavoriteShortcuts::userFavoritesFolder(), category, lines, rows);
+}
+
+void btnFav2Click(const QString& category, const QStringList& lines, int currentLine)
+{
+    if (category.isEmpty() || currentLine < 0 || currentLine >= lines.size())
+        return;
+    FavoriteShortcuts::write(FavoriteShortcuts::userFavoritesFolder(), category, lines, {currentLine + 1});
+}
+
+void btnENotepadClick(const LinkStore& store, const QString& category, MainWindowHost* host)
+{
+    if (category.isEmpty() || !store.hasDataFolder())
+        return;
+    // A name that could reach outside the link folder opens nothing.
+    const QString path = store.linkFilePath(category);
+    if (path.isEmpty())
+        throw AppError::cannotOpen(category + QStringLiteral(".dat"), AppError::systemText(EINVAL));
+    SWSystem::RunProcess(QString(), TextEditor::commandLine(path), true);
+    if (host)
+        host->reshowCategory();
+}
+
+void BEClick(const QStringList& categories, const QString& category, MainWindowHost* host, QWidget* owner)
+{
+    TfrmQuorrexBE frmQuorrexBE(categories, category, host, owner);
+    Modal::show(frmQuorrexBE);
+}
+
+void btnGSClick(const QStringList& lines, QWidget* owner)
+{
+    TfrmGS frmGS(lines, owner);
+    Modal::show(frmGS);
+}
+
+QString btnJSONHint()
+{
+    return QStringLiteral("Export to HTML Bookmarks (so you can import it to \"Mozilla Firefox\", "
+                          "\"Google Chrome\", \"Opera\", etc)");
+}
+
+} // namespace CategoryExportActions
