@@ -15,6 +15,19 @@ namespace {
 
 const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
 
+// Control characters would break a name over lines of Category.dat and Quorrex.ini.
+bool isForbidden(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c);
+}
+
+// A file shared with an older 8-bit program stays readable to it: the lines keep the encoding and the
+// line end the file had.
+void writeKeepingFormat(const QString& path, const QStringList& lines)
+{
+    TextFile::writeLines(path, lines, TextFile::formatOf(path));
+}
+
 } // namespace
 
 LinkStore::LinkStore(QString dataPath) : m_dataPath(std::move(dataPath))
@@ -43,7 +56,7 @@ QString LinkStore::settingsPath() const
 
 bool LinkStore::isUsableName(const QString& name)
 {
-    return !name.isEmpty() && !HasForbiddenChar(name) && !name.contains(QChar(0));
+    return !name.isEmpty() && !HasForbiddenChar(name);
 }
 
 QString LinkStore::categoryFile(const QString& folder, const QString& category) const
@@ -75,7 +88,7 @@ void LinkStore::writeCategoryList(const QStringList& names) const
 {
     if (!hasDataFolder())
         return;
-    TextFile::writeLines(categoryListPath(), names);
+    writeKeepingFormat(categoryListPath(), names);
 }
 
 namespace {
@@ -109,7 +122,7 @@ void LinkStore::writeCategoryFile(const QString& folder, const QString& category
                                      AppError::systemText(EINVAL));
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         throw AppError::cannotCreate(path, AppError::systemText(errno ? errno : EACCES));
-    TextFile::writeLines(path, lines);
+    writeKeepingFormat(path, lines);
 }
 
 void LinkStore::writeLinks(const QString& category, const QStringList& lines) const
@@ -149,7 +162,7 @@ QString url(const QString& line)
 bool HasForbiddenChar(const QString& text)
 {
     for (const QChar c : text) {
-        if (kForbidden.contains(c))
+        if (isForbidden(c))
             return true;
     }
     return false;
@@ -160,7 +173,7 @@ QString ValidFileName(const QString& text)
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
-        if (!kForbidden.contains(c))
+        if (!isForbidden(c))
             result.append(c);
     }
     return result;

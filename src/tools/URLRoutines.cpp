@@ -66,6 +66,66 @@ template <typename Char> Char* encodeInto(const unsigned char* src, qsizetype n,
     return dst;
 }
 
+// Length of the well-formed UTF-8 sequence at data[i], or 0 when the bytes there form none.
+qsizetype utf8SequenceAt(const unsigned char* data, qsizetype i, qsizetype n)
+{
+    const unsigned char b = data[i];
+    if (b < 0x80)
+        return 1;
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0; // no overlong form
+        else if (b == 0xED)
+            high = 0x9F; // no surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F; // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > n || data[i + 1] < low || data[i + 1] > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k) {
+        if (data[i + k] < 0x80 || data[i + k] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// Runs of bytes that form UTF-8 are UTF-8; every other byte is read as Windows-1252. Text typed as
+// characters goes in as UTF-8, so only the decoded bytes of an 8-bit escape are read the old way.
+QString decodeMixed(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype run = i;
+        qsizetype length = 0;
+        while (run < n && (length = utf8SequenceAt(data, run, n)) > 0)
+            run += length;
+        if (run > i)
+            out += QString::fromUtf8(bytes.sliced(i, run - i));
+        if (run < n) {
+            out += TextFile::fromWindows1252(bytes.sliced(run, 1));
+            ++run;
+        }
+        i = run;
+    }
+    return out;
+}
+
 } // namespace
 
 namespace UrlBytes {
@@ -147,9 +207,9 @@ QString DecodeEscaped(const QString& text, char esc)
 {
     const QByteArray bytes = UrlBytes::decodeEscaped(TextFile::toBytes(text), esc);
     // A decoded byte-order mark is a character of the text, not the mark of a file, so it stays.
-    if (bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).isValidUtf8())
+    if (QByteArrayView(bytes).isValidUtf8())
         return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
-    return TextFile::decode(bytes);
+    return decodeMixed(bytes);
 }
 
 QString URLDecode(const QString& text)
