@@ -47,13 +47,17 @@ void appendCp1252(QString& out, QByteArrayView bytes)
         *dst++ = cp1252Char(static_cast<unsigned char>(c));
 }
 
-QString decodeUtf8(QByteArrayView bytes)
+// The text of bytes that are UTF-8, or nothing. A byte-order mark at the start is dropped unless kept.
+std::optional<QString> decodeUtf8(QByteArrayView bytes, bool keepMark = false)
 {
-    // The decoder drops a byte-order mark at the start of the text.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        keepMark ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
+                                 : QStringDecoder::Flag::Stateless);
     QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
     adviseHugePages(text.data(), text.size() * 2);
     const QChar* end = utf8.appendToBuffer(text.data(), bytes);
+    if (utf8.hasError())
+        return std::nullopt;
     text.truncate(end - text.constData());
     return text;
 }
@@ -94,8 +98,9 @@ QString decode(const QByteArray& bytes, Encoding* encoding)
 {
     if (encoding)
         *encoding = Encoding::Utf8;
-    if (QByteArrayView(bytes).isValidUtf8())
-        return decodeUtf8(bytes);
+    // One pass for the common case of a file that is UTF-8 throughout.
+    if (std::optional<QString> text = decodeUtf8(bytes))
+        return std::move(*text);
     // Line by line: a file an 8-bit program added a line to still holds its UTF-8 lines.
     QString text;
     text.reserve(bytes.size());
@@ -107,13 +112,9 @@ QString decode(const QByteArray& bytes, Encoding* encoding)
         while (end < n && !isLineBreak(data[end]))
             ++end;
         const QByteArrayView line(data + start, end - start);
-        if (line.isValidUtf8()) {
-            // Only the file's first line can start with a byte-order mark; elsewhere it is a character.
-            if (start == 0)
-                text += decodeUtf8(line);
-            else
-                text += QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
-                            .decode(line);
+        // Only the file's first line can start with a byte-order mark; elsewhere it is a character.
+        if (const std::optional<QString> utf8 = decodeUtf8(line, start != 0)) {
+            text += *utf8;
         } else {
             appendCp1252(text, line);
             if (encoding)

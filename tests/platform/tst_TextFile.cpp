@@ -201,6 +201,18 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("w.dat")), QString(text.lines.join("\r\n") + "\r\n").toUtf8());
     }
 
+    // A symbolic link the user placed in the data folder is written through, as text editors do.
+    void saveWritesThroughASymbolicLink()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("real.dat"), {"old=1"});
+        QVERIFY(
+            QFile::link(folder.file(QStringLiteral("real.dat")), folder.file(QStringLiteral("link.dat"))));
+        TextFile::writeLines(folder.file(QStringLiteral("link.dat")), {"new=1"});
+        QVERIFY(QFileInfo(folder.file(QStringLiteral("link.dat"))).isSymLink());
+        QCOMPARE(folder.readLines(QStringLiteral("real.dat")), QStringList{"new=1"});
+    }
+
     void folderInPlaceOfTheFileIsAnError()
     {
         TestFolder folder;
