@@ -21,6 +21,7 @@ build: configure
 run: build
 	@mkdir -p $(PROGRAM_DIR)
 	cp $(BUILD)/src/app/quorrel $(PROGRAM_DIR)/
+	cp $(BUILD)/LinkReference.db $(PROGRAM_DIR)/
 	cd $(PROGRAM_DIR) && ./quorrel
 
 test: build

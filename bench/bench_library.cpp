@@ -2,6 +2,7 @@
 // link into a big trash file, each on a category of 100,000 links.
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
+#include "platform/SortedStringList.h"
 #include "store/LinkLibraryPage.h"
 
 #include <QApplication>

@@ -3,20 +3,21 @@
 #include "app/StatusText.h"
 #include "platform/FileDrop.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/IniFile.h"
+#include "platform/Modal.h"
 #include "platform/PageControl.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserRegistry.h"
+#include "store/LinkGridModel.h"
+#include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
 #include "store/Settings.h"
-#include "tools/LinkSearcherPage.h"
-#include "tools/LinkExtractorPage.h"
 #include "tools/EncoderPage.h"
+#include "tools/LinkExtractorPage.h"
+#include "tools/LinkSearcherPage.h"
 #include "tools/MassLauncherPage.h"
-#include "store/ui_LinkLibraryPage.h"
-#include "tools/ui_EncoderPage.h"
-#include "tools/ui_MassLauncherPage.h"
 #include "ui_Quorrex_main.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ const QString kOwnerLine = QStringLiteral("Bookmark manager - free software");
 const QString kHomePage = QStringLiteral("https://quorrel.example.org/");
 
 // The window that had the focus before the one that has it now (null focus changes skipped), so that
-// activation can tell a window of the program closing from the user coming back from another program.
+// activation can tell the user coming back from another main window from coming back from another program.
 QPointer<QWindow> g_lastFocus;
 QPointer<QWindow> g_previousFocus;
 
@@ -77,19 +78,15 @@ private:
     std::function<void()> m_action;
 };
 
-// A button whose picture others copy needs one of its own.
-void giveIconIfNone(QAbstractButton* button, const char* themeName, QStyle::StandardPixmap fallback)
-{
-    if (button->icon().isNull())
-        button->setIcon(QIcon::fromTheme(QLatin1String(themeName), button->style()->standardIcon(fallback)));
-}
-
 } // namespace
 
-TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), m_ui(std::make_unique<Ui::TQrel>())
+TQrel::TQrel(QWidget* parent, const QString& dataFolder)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::TQrel>()), m_linkLibrary(new LinkLibrary(this))
 {
-    if (!Qrel)
+    if (!Qrel) {
         Qrel = this;
+        MainWindowHost::setFirst(this);
+    }
     if (parent)
         setWindowFlag(Qt::Window);
     m_programFolder = dataFolder.isEmpty() ? QCoreApplication::applicationDirPath() : dataFolder;
@@ -105,15 +102,12 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), 
         move(screen->availableGeometry().center() - rect().center());
     m_ui->Icon->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    m_ui->btnHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    m_ui->btnAbout->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    m_ui->btnUpdate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_ui->btnDonate->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    m_ui->btnHome->setIcon(Icons::get(QStringLiteral("home")));
+    m_ui->btnAbout->setIcon(Icons::get(QStringLiteral("about")));
+    m_ui->btnUpdate->setIcon(Icons::get(QStringLiteral("update")));
+    m_ui->btnDonate->setIcon(Icons::get(QStringLiteral("donate")));
 
     createPages();
-    giveIconIfNone(m_library->ui()->btnPaste, "edit-paste", QStyle::SP_ArrowDown);
-    giveIconIfNone(m_library->ui()->btnCLink, "edit-copy", QStyle::SP_FileIcon);
-    giveIconIfNone(m_library->ui()->btnLaunch, "go-jump", QStyle::SP_CommandLink);
     createStatusBar();
     connectHandlers();
 
@@ -134,8 +128,10 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder) : QMainWindow(parent), 
 
 TQrel::~TQrel()
 {
-    if (Qrel == this)
+    if (Qrel == this) {
         Qrel = nullptr;
+        MainWindowHost::setFirst(nullptr);
+    }
 }
 
 QWidget* TQrel::addSheet(const QString& name, const QString& caption, QWidget* content)
@@ -153,11 +149,11 @@ QWidget* TQrel::addSheet(const QString& name, const QString& caption, QWidget* c
 // The fifteen pages in page order. Each tool fills its own sheet.
 void TQrel::createPages()
 {
-    m_library = new LinkLibraryPage;
-    m_library->bindState(&CopiedLink, &LastCopyTo, &LastMoveTo);
+    const PageContext context{m_linkLibrary, &m_clipboard, this};
+    m_library = new LinkLibraryPage(context);
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
-    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), new LinkSearcherPage);
-    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), m_extractor = new LinkExtractorPage);
+    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), m_searcher = new LinkSearcherPage(context));
+    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), m_extractor = new LinkExtractorPage(context));
     addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"), nullptr);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), nullptr);
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
@@ -204,15 +200,20 @@ void TQrel::connectHandlers()
     m_ui->lu->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { luDblClick(); }));
     m_ui->Icon->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { IconDblClick(); }));
     // A click in the launcher's list recomputes the extractor page's enabling.
-    m_launcher->ui()->LinkList->viewport()->installEventFilter(
-        new MouseAction(this, QEvent::MouseButtonRelease, [this] { m_extractor->RadioButton1Click(); }));
+    connect(m_launcher, &MassLauncherPage::linkListClicked, this,
+            guarded([this] { m_extractor->RadioButton1Click(); }));
+    // A modal window or box opened over this window (or over none, for the first window) has closed.
+    connect(ModalEvents::instance(), &ModalEvents::ended, this, [this](QWidget* owner) {
+        if (owner == this || (!owner && Qrel == this))
+            runGuarded([this] { FormActivate(); });
+    });
 }
 
 void TQrel::FormCreate()
 {
     m_ui->SpeedButton1->setToolTip(QStringLiteral("We need your Support to\n         \"Stay Alive\""));
-    m_launcher->dropMLL()->registerControl(m_launcher->ui()->LinkList);
-    m_launcher->dropMLL()->registerControl(m_encoder->ui()->txtED);
+    m_launcher->dropMLL()->registerControl(m_launcher->linkList());
+    m_launcher->dropMLL()->registerControl(m_encoder->dropTarget());
 
     PageControl* pc = m_ui->PageControl1;
     for (QWidget* page : pc->pages())
@@ -226,8 +227,8 @@ void TQrel::FormCreate()
     m_ui->spdLSync->setText(QStringLiteral("Link \nSynchronizer"));
     m_ui->spdLinkRef->setText(QStringLiteral("Link \nReference"));
 
-    LastCopyTo.clear();
-    LastMoveTo.clear();
+    m_clipboard.LastCopyTo.clear();
+    m_clipboard.LastMoveTo.clear();
 
     // Without this entry creation stops: the window opens with no data folder.
     UserRegistry::writeString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28"),
@@ -237,15 +238,11 @@ void TQrel::FormCreate()
     try {
         const LinkStore store(m_programFolder);
         IniFile settings(store.settingsPath());
-        LastCopyTo = settings.readString(Settings::kCM2, Settings::kCopy);
-        LastMoveTo = settings.readString(Settings::kCM2, Settings::kMove);
+        m_clipboard.LastCopyTo = settings.readString(Settings::kCM2, Settings::kCopy);
+        m_clipboard.LastMoveTo = settings.readString(Settings::kCM2, Settings::kMove);
         DataPath = m_programFolder;
-        m_library->setStore(LinkStore(DataPath));
+        m_linkLibrary->setDataFolder(DataPath);
         m_library->loadCategoryList();
-        m_encoder->ui()->BitBtn6->setIcon(m_library->ui()->btnPaste->icon());
-        m_encoder->ui()->button18->setIcon(m_library->ui()->btnCLink->icon());
-        m_launcher->ui()->Button34->setIcon(m_library->ui()->btnPaste->icon());
-        m_launcher->ui()->Button35->setIcon(m_library->ui()->btnLaunch->icon());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -259,12 +256,19 @@ void TQrel::FormCreate()
 bool TQrel::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
+        // Modal windows announce their end themselves; here the first showing and a return from another
+        // main window of the program.
         QWindow* previous = g_lastFocus == windowHandle() ? g_previousFocus.data() : g_lastFocus.data();
-        const bool fromOwnWindow = previous && previous != windowHandle();
-        static QSet<const TQrel*> shownOnce;
-        const bool first = !shownOnce.contains(this);
-        shownOnce.insert(this);
-        if (first || fromOwnWindow)
+        bool fromOtherMainWindow = false;
+        if (previous && previous != windowHandle()) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->windowHandle() == previous && qobject_cast<TQrel*>(top) && top->isVisible())
+                    fromOtherMainWindow = true;
+            }
+        }
+        const bool first = !m_shownOnce;
+        m_shownOnce = true;
+        if (first || fromOtherMainWindow)
             runGuarded([this] { FormActivate(); });
     }
     return QMainWindow::event(event);
@@ -272,45 +276,56 @@ bool TQrel::event(QEvent* event)
 
 void TQrel::FormActivate()
 {
+    ++m_activations;
     emit activated();
 }
 
 void TQrel::spdKVClick(QObject* Sender)
+{
+    if (Sender)
+        showPageGroup(static_cast<PageGroup>(Sender->property("Tag").toInt()));
+}
+
+void TQrel::showPageGroup(PageGroup group)
 {
     PageControl* pc = m_ui->PageControl1;
     for (QWidget* page : pc->pages())
         pc->setTabVisible(page, false);
     const auto show = [this, pc](const char* name) { pc->setActivePage(sheet(QLatin1String(name))); };
     const auto showTab = [this, pc](const char* name) { pc->setTabVisible(sheet(QLatin1String(name)), true); };
-    switch (Sender ? Sender->property("Tag").toInt() : -1) {
-    case 0:
+    QToolButton* const buttons[] = {m_ui->SpeedButton1, m_ui->spdKV,      m_ui->spdLS,    m_ui->spdLE,
+                                     m_ui->spdLSync,     m_ui->spdLinkRef, m_ui->spdTools, m_ui->sbMore};
+    for (QToolButton* button : buttons) {
+        if (button->property("Tag").toInt() == static_cast<int>(group))
+            button->setChecked(true);
+    }
+    switch (group) {
+    case PageGroup::Library:
         show("KVSht");
         break;
-    case 1:
+    case PageGroup::Searcher:
         show("LSSht");
         break;
-    case 2:
+    case PageGroup::Extractors:
         showTab("LESht");
         showTab("shtGILE");
         show("LESht");
         break;
-    case 3:
+    case PageGroup::Synchronizer:
         show("LSyncSht");
         break;
-    case 4:
+    case PageGroup::Tools:
         for (const char* name : {"shtML", "T1Sht", "T2Sht", "T3Sht", "shtOther"})
             showTab(name);
         break;
-    case 5:
+    case PageGroup::LinkReference:
         show("LRSht");
         break;
-    case 6:
+    case PageGroup::Support:
         show("SupSht");
         break;
-    case 11:
+    case PageGroup::MoreSoftware:
         show("shtMore");
-        break;
-    default:
         break;
     }
 }
@@ -333,6 +348,36 @@ void TQrel::IconDblClick()
 {
     auto* window = new TQrel(this, m_programFolder);
     window->show();
+}
+
+bool TQrel::showCategory(const QString& name)
+{
+    return m_library->showCategory(name);
+}
+
+void TQrel::reshowCategory()
+{
+    m_library->lstCatClick();
+}
+
+void TQrel::refreshCategories()
+{
+    m_library->refreshKeepingSelection();
+}
+
+QString TQrel::currentCategory() const
+{
+    return m_library->currentCategory();
+}
+
+QStringList TQrel::shownLines() const
+{
+    return m_library->links()->lines();
+}
+
+bool TQrel::selectShownLine(const QString& line)
+{
+    return m_library->selectShownLine(line);
 }
 
 PageControl* TQrel::pages() const

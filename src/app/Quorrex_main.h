@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PageContext.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -9,14 +11,17 @@ class TQrel;
 }
 class EncoderPage;
 class LinkExtractorPage;
+class LinkLibrary;
 class LinkLibraryPage;
+class LinkSearcherPage;
 class MassLauncherPage;
 class PageControl;
 class QLabel;
 class QTimer;
 
-// The main window: banner, page buttons, the pages and the status bar. The first one created is Qrel.
-class TQrel final : public QMainWindow
+// The main window: banner, page buttons, the pages and the status bar. Each window has a link library of
+// its own; the first one created is Qrel, which secondary windows reload.
+class TQrel final : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
 public:
@@ -26,28 +31,33 @@ public:
 
     // Page switch by the Sender's "Tag" property (the page group).
     void spdKVClick(QObject* Sender);
+    void showPageGroup(PageGroup group) override;
     void Timer1Timer();
     void luDblClick();
     void IconDblClick();
 
+    // What the pages may ask of the window.
+    bool showCategory(const QString& name) override;
+    void reshowCategory() override;
+    void refreshCategories() override;
+    QString currentCategory() const override;
+    QStringList shownLines() const override;
+    bool selectShownLine(const QString& line) override;
+
     PageControl* pages() const;
     QWidget* sheet(const QString& name) const;
     LinkLibraryPage* library() const { return m_library; }
-    EncoderPage* encoder() const { return m_encoder; }
-    MassLauncherPage* launcher() const { return m_launcher; }
-    LinkExtractorPage* extractor() const { return m_extractor; }
+    LinkLibrary& linkLibrary() const { return *m_linkLibrary; }
+    const LinkClipboard& clipboard() const { return m_clipboard; }
     QString statusText(int panel) const;
-    Ui::TQrel* ui() const { return m_ui.get(); }
+    // How many times the activation step has run (the later pages refill their lists there).
+    int activations() const { return m_activations; }
 
     // The data folder with a trailing separator; empty when creation stopped before setting it.
     QString DataPath;
-    // The internal link clipboard.
-    QString CopiedLink;
-    QString LastCopyTo;
-    QString LastMoveTo;
 
 signals:
-    // Each time the window becomes active again from another window of the program.
+    // Each time the activation step runs.
     void activated();
 
 protected:
@@ -63,12 +73,17 @@ private:
 
     std::unique_ptr<Ui::TQrel> m_ui;
     QString m_programFolder;
+    LinkLibrary* m_linkLibrary = nullptr;
+    LinkClipboard m_clipboard;
     LinkLibraryPage* m_library = nullptr;
+    LinkSearcherPage* m_searcher = nullptr;
     EncoderPage* m_encoder = nullptr;
     MassLauncherPage* m_launcher = nullptr;
     LinkExtractorPage* m_extractor = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* Timer1 = nullptr;
+    bool m_shownOnce = false;
+    int m_activations = 0;
 };
 
 // The first main window.

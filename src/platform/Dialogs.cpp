@@ -1,9 +1,12 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Modal.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace Dialogs {
 
@@ -15,6 +18,19 @@ QWidget* owner()
 {
     return QApplication::activeWindow();
 }
+
+// Announces the end of the box when the call returns, as every modal window does.
+class EndNotice final
+{
+public:
+    EndNotice() : m_owner(owner()) {}
+    ~EndNotice() { Modal::notifyEnded(m_owner.data()); }
+    EndNotice(const EndNotice&) = delete;
+    EndNotice& operator=(const EndNotice&) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+};
 
 QString appTitle()
 {
@@ -45,6 +61,7 @@ QStringList Responder::texts(Kind kind) const
 
 void information(const QString& text)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::Information, appTitle(), text);
         return;
@@ -54,6 +71,7 @@ void information(const QString& text)
 
 bool confirm(const QString& text)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::Confirm, appTitle(), text);
         return g_responder->takeConfirm();
@@ -64,6 +82,7 @@ bool confirm(const QString& text)
 
 void error(const QString& text)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::Error, appTitle(), text);
         return;
@@ -73,6 +92,7 @@ void error(const QString& text)
 
 std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::Input, caption, prompt);
         return g_responder->takeInput();
@@ -86,6 +106,7 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
 
 QString openFile(const QString& caption, const QString& filter, const QString& folder)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::OpenFile, caption, filter);
         return g_responder->takePath();
@@ -96,6 +117,7 @@ QString openFile(const QString& caption, const QString& filter, const QString& f
 QString saveFile(const QString& caption, const QString& filter, const QString& folder, const QString& fileName,
                  bool confirmOverwrite)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::SaveFile, caption, filter);
         return g_responder->takePath();
@@ -107,6 +129,7 @@ QString saveFile(const QString& caption, const QString& filter, const QString& f
 
 QString pickFolder(const QString& caption, const QString& folder)
 {
+    const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::PickFolder, caption, folder);
         return g_responder->takePath();

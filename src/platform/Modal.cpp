@@ -1,8 +1,22 @@
 #include "platform/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QScopeGuard>
+
+ModalEvents* ModalEvents::instance()
+{
+    static ModalEvents events;
+    return &events;
+}
 
 namespace Modal {
+
+void notifyEnded(QWidget* owner)
+{
+    emit ModalEvents::instance()->ended(owner);
+}
 
 namespace {
 Hook* g_hook = nullptr;
@@ -20,6 +34,9 @@ Hook::~Hook()
 
 int show(QDialog& dialog)
 {
+    const QPointer<QWidget> owner =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    const auto ended = qScopeGuard([&owner] { notifyEnded(owner.data()); });
     if (g_hook) {
         ++g_hook->m_count;
         dialog.setModal(true);

@@ -15,6 +15,7 @@ list(APPEND QUORREL_GUI_SOURCES
   platform/Guarded.h platform/Guarded.cpp
   platform/Modal.h platform/Modal.cpp
   platform/PageControl.h platform/PageControl.cpp
+  platform/Icons.h platform/Icons.cpp
   platform/FileDrop.h platform/FileDrop.cpp
   platform/MemoLines.h platform/MemoLines.cpp
   platform/WebView.h platform/WebView.cpp

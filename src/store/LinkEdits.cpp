@@ -18,15 +18,6 @@ QString removeCategoryQuestion(const QString& category)
     return QStringLiteral("Are you sure to Remove \"%1 Category\" ?").arg(category);
 }
 
-qsizetype firstEqual(const QStringList& lines, const QString& line)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).compare(line, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 QString completeDomain(const QString& text, const QString& suffix)
 {
     if (text.toLower().contains(QLatin1String("http://")))
@@ -38,28 +29,24 @@ int preselectTarget(const QStringList& names, const QString& remembered)
 {
     if (remembered.isEmpty())
         return names.isEmpty() ? -1 : 0;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (LinkOrder::sameText(names.at(i), remembered))
-            return static_cast<int>(i);
-    }
-    return -1;
+    return static_cast<int>(LinkOrder::indexOfSame(names, remembered));
 }
 
-void addToTrash(const LinkStore& store, SortedStringList& LT, const QString& category,
-                const QStringList& lines)
+QStringList addToTrash(const LinkStore& store, const QString& category, const QStringList& lines)
 {
-    LT = SortedStringList(store.readTrash(category));
-    LT.addAll(lines);
-    store.writeTrash(category, LT.items());
+    QStringList merged = store.readTrash(category);
+    merged.append(lines);
+    LinkOrder::sort(merged);
+    store.writeTrash(category, merged);
+    return merged;
 }
 
-void trashCategory(const LinkStore& store, SortedStringList& LT, const QString& category)
+void trashCategory(const LinkStore& store, const QString& category)
 {
-    LT.clear();
     const QString linkFile = store.linkFilePath(category);
     if (linkFile.isEmpty() || !QFileInfo::exists(linkFile))
         return;
-    addToTrash(store, LT, category, TextFile::readLines(linkFile));
+    addToTrash(store, category, TextFile::readLines(linkFile));
     QFile::remove(linkFile);
 }
 
@@ -100,7 +87,7 @@ void appendLink(const LinkStore& store, const QString& category, const QString& 
 bool removeLink(const LinkStore& store, const QString& category, const QString& line)
 {
     QStringList lines = store.readLinks(category);
-    const qsizetype index = firstEqual(lines, line);
+    const qsizetype index = LinkOrder::indexOfSame(lines, line);
     if (index < 0)
         return false;
     lines.removeAt(index);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/SortedStringList.h"
 #include "store/LinkStore.h"
 
 #include <QString>
@@ -14,9 +13,6 @@ namespace LinkEdits {
 // The question asked before a category (or a trash category) is removed.
 QString removeCategoryQuestion(const QString& category);
 
-// Index of the first line equal to `line` without regard to case, or -1.
-qsizetype firstEqual(const QStringList& lines, const QString& line);
-
 // A bare domain word completed into an address: "http://www." + text + suffix. A text that already holds
 // "http://" (in any letter case) comes back unchanged.
 QString completeDomain(const QString& text, const QString& suffix);
@@ -25,15 +21,14 @@ QString completeDomain(const QString& text, const QString& suffix);
 // first entry equal to it without regard to case, else none (-1).
 int preselectTarget(const QStringList& names, const QString& remembered);
 
-// Merges lines into the category's trash file, which is rewritten whole in list order (duplicates kept).
-// LT is emptied first and holds the lines written afterwards. Creates the trash folder when missing.
-void addToTrash(const LinkStore& store, SortedStringList& LT, const QString& category,
-                const QStringList& lines);
+// Merges lines into the category's trash file, which is rewritten whole in list order (duplicates kept);
+// returns the lines written. Creates the trash folder when missing.
+QStringList addToTrash(const LinkStore& store, const QString& category, const QStringList& lines);
 
 // Removing a category: when it has a link file, its lines go into the trash first and the link file is
 // deleted afterwards. A link file that cannot be deleted stays (the category is still removed from the list
 // by the caller). A category without a link file writes nothing.
-void trashCategory(const LinkStore& store, SortedStringList& LT, const QString& category);
+void trashCategory(const LinkStore& store, const QString& category);
 
 // Gives the category's link file the new name. A category without a link file has nothing to rename.
 // Refuses (AppError, nothing changed) when another file of the new name is already in the link folder:

@@ -3,15 +3,14 @@
 #include "store/LinkLibraryPage.h"
 
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
+#include "platform/LinkOrder.h"
 #include "store/LinkEdits.h"
-#include "store/CategoryListModel.h"
 #include "store/LinkGridModel.h"
-#include "store/Settings.h"
 #include "ui_LinkLibraryPage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include <exception>
@@ -32,23 +31,17 @@ void LinkLibraryPage::btnRemoveClick()
         CheckSel();
     };
     const int index = categoryIndex();
-    if (index < 0 || !Dialogs::confirm(LinkEdits::removeCategoryQuestion(m_categories->at(index)))) {
+    if (index < 0 || !Dialogs::confirm(LinkEdits::removeCategoryQuestion(library().at(index)))) {
         finish();
         return;
     }
-    const QString category = m_categories->at(index);
-    LinkEdits::trashCategory(m_store, LT, category);
-    LT.clear();
-    if (m_store.hasDataFolder()) {
-        IniFile settings(m_store.settingsPath());
-        Settings::profileRemove(settings, index);
+    {
+        const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
+        library().removeCategory(index);
     }
-    removeCategoryAt(index);
     selectCategory(-1);
     m_links->clear();
     m_currentRow = 0;
-    m_store.writeCategoryList(m_categories->items());
-    showCategoryCount();
     finish();
 }
 
@@ -63,18 +56,14 @@ void LinkLibraryPage::btnReplace2Click()
     // A category must have a name: the empty one would be a hidden ".dat" file that nothing can write.
     if (name.isEmpty() || refuseName(name, index))
         return;
-    LinkEdits::renameLinkFile(m_store, m_categories->at(index), name);
-    // The list and Category.dat follow the file at once, so that a settings file that cannot be written
-    // leaves the links listed under the name they are stored under.
-    removeCategoryAt(index);
-    insertCategory(name);
-    const int newIndex = findCategory(name);
-    selectCategory(newIndex);
-    m_store.writeCategoryList(m_categories->items());
-    if (m_store.hasDataFolder()) {
-        IniFile settings(m_store.settingsPath());
-        Settings::profilePutBack(settings, newIndex, Settings::profileTakeOut(settings, index));
-    }
+    const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
+    // The entry is selected under its new name even when the settings file then fails.
+    const auto reselect = qScopeGuard([this, name] {
+        const int renamed = findCategory(name);
+        if (renamed >= 0)
+            selectCategory(renamed);
+    });
+    library().renameCategory(index, name);
 }
 
 // Link commands ---------------------------------------------------------------------------------------
@@ -91,11 +80,10 @@ void LinkLibraryPage::btnRemove2Click()
 {
     const int index = categoryIndex();
     if (index >= 0 && hasLinkRow() && askRemoveLink()) {
-        const QString category = m_categories->at(index);
-        LinkEdits::addToTrash(m_store, LT, category, {rebuiltLine()});
-        LT.clear();
+        const QString category = library().at(index);
+        library().trashLinks(category, {rebuiltLine()});
         takeOutRow(m_currentRow);
-        m_store.writeLinks(category, m_links->lines());
+        library().writeLinks(category, m_links->lines());
         CheckSel();
     }
     showLinkCount();
@@ -108,13 +96,13 @@ void LinkLibraryPage::DeleteClick()
 
 void LinkLibraryPage::btnReplaceClick()
 {
-    if (m_categories->isEmpty()) {
+    if (library().count() == 0) {
         Dialogs::information(QStringLiteral("Category List is Empty. Add a New Category Please!"));
         return;
     }
     const int index = categoryIndex();
-    const QString name = m_ui->txtName->text();
-    const QString url = m_ui->txtLink->text();
+    const QString name = LinkLine::oneLine(m_ui->txtName->text());
+    const QString url = LinkLine::oneLine(m_ui->txtLink->text());
     if (index < 0 || name.isEmpty() || url.isEmpty() || !hasLinkRow())
         return;
     const QString line = LinkLine::make(name, url);
@@ -123,7 +111,7 @@ void LinkLibraryPage::btnReplaceClick()
         m_links->removeLine(m_currentRow);
         m_links->appendLine(line);
     }
-    m_store.writeLinks(m_categories->at(index), m_links->lines());
+    library().writeLinks(library().at(index), m_links->lines());
     SortedLL();
     selectLine(line);
 }
@@ -144,7 +132,7 @@ void LinkLibraryPage::CopyClick()
 {
     if (!hasLinkRow())
         return;
-    *CopiedLink = m_links->line(m_currentRow);
+    m_context.clipboard->CopiedLink = m_links->line(m_currentRow);
     enablePaste();
 }
 
@@ -152,19 +140,19 @@ void LinkLibraryPage::Cut1Click()
 {
     if (!hasLinkRow())
         return;
-    *CopiedLink = m_links->line(m_currentRow);
+    m_context.clipboard->CopiedLink = m_links->line(m_currentRow);
     enablePaste();
     takeOutRow(m_currentRow);
     const int index = categoryIndex();
     if (index >= 0)
-        m_store.writeLinks(m_categories->at(index), m_links->lines());
+        library().writeLinks(library().at(index), m_links->lines());
 }
 
 void LinkLibraryPage::PasteClick()
 {
     if (categoryIndex() < 0)
         return;
-    const QString line = *CopiedLink;
+    const QString line = m_context.clipboard->CopiedLink;
     m_links->appendLine(line);
     SortedLL();
     selectLine(line);
@@ -180,9 +168,10 @@ void LinkLibraryPage::MoveTo1Click(QObject* Sender)
     const bool copy = Sender->property("Tag").toInt() == 1;
     m_ui->lblCM->setText(copy ? kCopyTo : kMoveTo);
     m_ui->CMTo->clear();
-    m_ui->CMTo->addItems(m_categories->items());
-    m_ui->CMTo->setCurrentIndex(
-        LinkEdits::preselectTarget(m_categories->items(), copy ? *LastCopyTo : *LastMoveTo));
+    const LinkClipboard& remembered = clipboard();
+    m_ui->CMTo->addItems(library().categories());
+    m_ui->CMTo->setCurrentIndex(LinkEdits::preselectTarget(library().categories(),
+                                                           copy ? remembered.LastCopyTo : remembered.LastMoveTo));
     m_ui->Panel2->setEnabled(false);
     const QRect grid = m_ui->lstLink->geometry();
     const QPoint center = m_ui->lstLink->parentWidget()->mapTo(this, grid.center());
@@ -202,12 +191,12 @@ void LinkLibraryPage::Button7Click()
             const int source = categoryIndex();
             if (source >= 0 && hasLinkRow()) {
                 const QString stored = m_links->line(m_currentRow);
-                LinkEdits::appendLink(m_store, m_ui->CMTo->currentText(), rebuiltLine());
+                library().appendLink(m_ui->CMTo->currentText(), rebuiltLine());
                 if (!copy) {
                     // The source gives up the line as stored: for a line without "=" the rebuilt one ("=" in
                     // front) is in no file, and looking for it would leave a copy instead of a move.
-                    LinkEdits::removeLink(m_store, m_categories->at(source), stored);
-                    const qsizetype row = LinkEdits::firstEqual(m_links->lines(), stored);
+                    library().removeLink(library().at(source), stored);
+                    const qsizetype row = LinkOrder::indexOfSame(m_links->lines(), stored);
                     if (row >= 0)
                         takeOutRow(static_cast<int>(row));
                 }
@@ -218,12 +207,9 @@ void LinkLibraryPage::Button7Click()
     } catch (...) {
         failure = std::current_exception();
     }
-    (copy ? *LastCopyTo : *LastMoveTo) = chosen ? m_ui->CMTo->currentText() : QString();
-    if (m_store.hasDataFolder()) {
-        IniFile settings(m_store.settingsPath());
-        settings.writeString(Settings::kCM2, Settings::kCopy, *LastCopyTo);
-        settings.writeString(Settings::kCM2, Settings::kMove, *LastMoveTo);
-    }
+    LinkClipboard& targets = *m_context.clipboard;
+    (copy ? targets.LastCopyTo : targets.LastMoveTo) = chosen ? m_ui->CMTo->currentText() : QString();
+    library().writeTargets(targets.LastCopyTo, targets.LastMoveTo);
     if (failure)
         std::rethrow_exception(failure);
     if (m_ui->Panel2->isEnabled())

@@ -2,11 +2,12 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/IniFile.h"
 #include "platform/LinkOrder.h"
 #include "platform/Shell.h"
-#include "store/LinkEdits.h"
 #include "store/CategoryListModel.h"
+#include "store/LinkEdits.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLaunch.h"
 #include "store/Settings.h"
@@ -49,17 +50,67 @@ QChar ctrl(char letter)
 
 } // namespace
 
-LinkLibraryPage::LinkLibraryPage(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::LinkLibraryPage>()), m_categories(new CategoryListModel(this)),
+// A page without a main window answers the window's requests about its own lists itself.
+class LinkLibraryPage::OwnHost final : public MainWindowHost
+{
+public:
+    explicit OwnHost(LinkLibraryPage& page) : m_page(page) {}
+    void showPageGroup(PageGroup) override {}
+    bool showCategory(const QString& name) override { return m_page.showCategory(name); }
+    void reshowCategory() override { m_page.lstCatClick(); }
+    void refreshCategories() override { m_page.refreshKeepingSelection(); }
+    QString currentCategory() const override { return m_page.currentCategory(); }
+    QStringList shownLines() const override;
+    bool selectShownLine(const QString& line) override { return m_page.selectShownLine(line); }
+
+private:
+    LinkLibraryPage& m_page;
+};
+
+QStringList LinkLibraryPage::OwnHost::shownLines() const
+{
+    return m_page.links()->lines();
+}
+
+LinkLibraryPage::LinkLibraryPage(const PageContext& context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::LinkLibraryPage>()), m_context(context),
       m_links(new LinkGridModel(this))
 {
+    setUp();
+}
+
+LinkLibraryPage::LinkLibraryPage(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::LinkLibraryPage>()),
+      m_ownLibrary(std::make_unique<LinkLibrary>()), m_ownClipboard(std::make_unique<LinkClipboard>()),
+      m_ownHost(std::make_unique<OwnHost>(*this)), m_links(new LinkGridModel(this))
+{
+    m_context.library = m_ownLibrary.get();
+    m_context.clipboard = m_ownClipboard.get();
+    m_context.host = m_ownHost.get();
+    setUp();
+}
+
+void LinkLibraryPage::setUp()
+{
     m_ui->setupUi(this);
-    m_ui->lstCat->setModel(m_categories);
+    m_ui->lstCat->setModel(library().model());
+    // The count follows the list whoever changed it (a tool adding its result category too).
+    connect(&library(), &LinkLibrary::categoriesChanged, this, &LinkLibraryPage::showCategoryCount);
     m_ui->lstLink->setModel(m_links);
     m_ui->lstCat->setUniformItemSizes(true);
     m_ui->lstLink->horizontalHeader()->resizeSection(0, 200);
     m_ui->lstLink->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_ui->lstLink->setAlternatingRowColors(true);
+    const std::pair<QAbstractButton*, const char*> pictures[] = {
+        {m_ui->btnFav, "bookmark"},      {m_ui->btnLaunch, "go"},        {m_ui->btnCut, "cut"},
+        {m_ui->btnCLink, "copy"},        {m_ui->btnPaste, "paste"},      {m_ui->btnRemove2, "delete"},
+        {m_ui->btnCopy, "url"},          {m_ui->btnc2, "copy-to"},       {m_ui->btnm2, "move-to"},
+        {m_ui->btnFav2, "bookmark"},     {m_ui->btnBnS, "share"},        {m_ui->btnshorten, "shorten"},
+        {m_ui->btnTranslate, "translate"}, {m_ui->btnConvert, "pdf"},    {m_ui->btnWTI, "image"},
+        {m_ui->btnSearch, "search"},     {m_ui->btnView, "view"},        {m_ui->btnQR, "qr"},
+        {m_ui->btnSTL, "count"},         {m_ui->btnCapture, "capture"}};
+    for (const auto& [button, picture] : pictures)
+        Icons::apply(button, QLatin1String(picture));
     m_ui->Panel1->hide();
     createPopupMenu();
     connectHandlers();
@@ -186,25 +237,22 @@ bool LinkLibraryPage::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void LinkLibraryPage::bindState(QString* copiedLink, QString* lastCopyTo, QString* lastMoveTo)
-{
-    CopiedLink = copiedLink;
-    LastCopyTo = lastCopyTo;
-    LastMoveTo = lastMoveTo;
-}
-
 void LinkLibraryPage::loadCategoryList()
 {
-    if (!m_store.hasDataFolder() || !QFileInfo::exists(m_store.categoryListPath()))
+    if (!store().hasDataFolder() || !QFileInfo::exists(store().categoryListPath()))
         return;
-    setCategories(m_store.readCategoryList());
+    {
+        const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
+        library().loadCategoryList();
+        m_ui->lstCat->selectionModel()->clear();
+    }
     showCategoryCount();
     m_ui->TotLink->setText(QStringLiteral("0"));
 }
 
 QStringList LinkLibraryPage::categories() const
 {
-    return m_categories->items();
+    return library().categories();
 }
 
 int LinkLibraryPage::categoryIndex() const
@@ -216,7 +264,7 @@ int LinkLibraryPage::categoryIndex() const
 QString LinkLibraryPage::currentCategory() const
 {
     const int index = categoryIndex();
-    return index >= 0 ? m_categories->at(index) : QString();
+    return library().at(index);
 }
 
 void LinkLibraryPage::selectCategory(int index)
@@ -225,37 +273,41 @@ void LinkLibraryPage::selectCategory(int index)
     if (index < 0)
         m_ui->lstCat->selectionModel()->clear();
     else
-        m_ui->lstCat->selectionModel()->setCurrentIndex(m_categories->index(index), QItemSelectionModel::ClearAndSelect);
+        m_ui->lstCat->selectionModel()->setCurrentIndex(library().model()->index(index),
+                                                        QItemSelectionModel::ClearAndSelect);
     m_ui->lstCat->viewport()->update();
 }
 
 int LinkLibraryPage::findCategory(const QString& name) const
 {
-    return static_cast<int>(m_categories->indexOf(name));
+    return library().indexOf(name);
 }
 
-int LinkLibraryPage::insertCategory(const QString& name)
+bool LinkLibraryPage::showCategory(const QString& name)
 {
-    const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
-    return static_cast<int>(m_categories->add(name));
+    const int index = findCategory(name);
+    if (index < 0)
+        return false;
+    selectCategory(index);
+    lstCatClick();
+    return true;
 }
 
-void LinkLibraryPage::removeCategoryAt(int index)
+bool LinkLibraryPage::selectShownLine(const QString& line)
 {
-    const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
-    m_categories->removeAt(index);
+    const qsizetype row = LinkOrder::indexOfSame(m_links->lines(), line);
+    if (row < 0)
+        return false;
+    if (m_currentRow == row)
+        lstLinkClick();
+    else
+        setCurrentRow(static_cast<int>(row));
+    return true;
 }
 
 void LinkLibraryPage::showCategoryCount()
 {
-    m_ui->TotCat->setText(QString::number(m_categories->size()));
-}
-
-void LinkLibraryPage::setCategories(QStringList names)
-{
-    const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
-    m_categories->setNames(std::move(names));
-    m_ui->lstCat->selectionModel()->clear();
+    m_ui->TotCat->setText(QString::number(library().count()));
 }
 
 void LinkLibraryPage::setCurrentRow(int row)
@@ -317,7 +369,7 @@ void LinkLibraryPage::takeOutRow(int row)
 
 void LinkLibraryPage::selectLine(const QString& line)
 {
-    const qsizetype row = LinkEdits::firstEqual(m_links->lines(), line);
+    const qsizetype row = LinkOrder::indexOfSame(m_links->lines(), line);
     if (row >= 0)
         setCurrentRow(static_cast<int>(row));
 }
@@ -332,13 +384,13 @@ void LinkLibraryPage::lstCatClick()
 {
     const int index = categoryIndex();
     if (index >= 0) {
-        const QString category = m_categories->at(index);
+        const QString category = library().at(index);
         m_ui->txtCat->setText(category);
         m_links->clear();
         m_currentRow = 0;
         m_ui->lstLink->setUpdatesEnabled(false);
         const auto resume = qScopeGuard([this] { m_ui->lstLink->setUpdatesEnabled(true); });
-        m_links->setLines(m_store.readLinks(category));
+        m_links->setLines(library().readLinks(category));
         if (m_links->lineCount() > 0) {
             m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
             m_ui->lstLink->scrollToTop();
@@ -351,15 +403,28 @@ void LinkLibraryPage::lstCatClick()
 
 void LinkLibraryPage::RefreshCat()
 {
-    if (!m_store.hasDataFolder())
+    if (!store().hasDataFolder())
         return;
-    setCategories(m_store.linkFileNames());
-    showCategoryCount();
-    if (!m_categories->isEmpty()) {
+    {
+        const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
+        library().relist();
+        m_ui->lstCat->selectionModel()->clear();
+    }
+    if (library().count() > 0) {
         selectCategory(0);
         lstCatClick();
     }
-    m_store.writeCategoryList(m_categories->items());
+    library().saveCategoryList();
+}
+
+void LinkLibraryPage::refreshKeepingSelection()
+{
+    if (categoryIndex() < 0)
+        return;
+    const QString category = currentCategory();
+    RefreshCat();
+    selectCategory(findCategory(category));
+    lstCatClick();
 }
 
 void LinkLibraryPage::SortedLL()
@@ -367,12 +432,11 @@ void LinkLibraryPage::SortedLL()
     const int index = categoryIndex();
     if (index < 0)
         return;
-    LT.clear();
-    LT.addAll(m_links->lines());
-    m_links->setLines(LT.items());
-    LT.clear();
+    QStringList lines = m_links->lines();
+    LinkOrder::sort(lines);
+    m_links->setLines(lines);
     showCurrentRow();
-    m_store.writeLinks(m_categories->at(index), m_links->lines());
+    library().writeLinks(library().at(index), m_links->lines());
 }
 
 void LinkLibraryPage::lstLinkClick()
@@ -406,16 +470,14 @@ void LinkLibraryPage::CheckSel()
 
 bool LinkLibraryPage::refuseName(const QString& name, int self) const
 {
-    if (HasForbiddenChar(name) || !LinkStore::isUsableName(name)) {
+    if (library().checkName(name, self) == LinkLibrary::NameProblem::Forbidden) {
         Dialogs::information(
             QStringLiteral("A category name cannot hold any of these characters: \\ / : * ? \" < > |"));
         return true;
     }
-    for (int i = 0; i < m_categories->size(); ++i) {
-        if (i != self && LinkOrder::sameText(m_categories->at(i), name)) {
-            Dialogs::information(QStringLiteral("\"%1 Category\" is already exists !").arg(name));
-            return true;
-        }
+    if (library().checkName(name, self) == LinkLibrary::NameProblem::Taken) {
+        Dialogs::information(QStringLiteral("\"%1 Category\" is already exists !").arg(name));
+        return true;
     }
     return false;
 }
@@ -425,13 +487,12 @@ void LinkLibraryPage::btnAdd2Click()
     const QString name = m_ui->txtCat->text();
     if (name.isEmpty() || refuseName(name, -1))
         return;
-    const int index = insertCategory(name);
-    m_store.writeCategoryList(m_categories->items());
-    selectCategory(index);
-    if (m_store.hasDataFolder()) {
-        IniFile settings(m_store.settingsPath());
-        Settings::profileInsert(settings, index);
+    int index = -1;
+    {
+        const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
+        index = library().addCategory(name);
     }
+    selectCategory(index);
     lstCatClick();
     showCategoryCount();
     showLinkCount();
@@ -439,15 +500,15 @@ void LinkLibraryPage::btnAdd2Click()
 
 void LinkLibraryPage::btnAddClick()
 {
-    if (m_categories->isEmpty())
+    if (library().count() == 0)
         Dialogs::information(QStringLiteral("Category List is Empty. Add a New Category Please !"));
     const int index = categoryIndex();
-    const QString name = m_ui->txtName->text();
-    const QString url = m_ui->txtLink->text();
+    const QString name = LinkLine::oneLine(m_ui->txtName->text());
+    const QString url = LinkLine::oneLine(m_ui->txtLink->text());
     if (index >= 0 && !name.isEmpty() && !url.isEmpty()) {
         const QString line = LinkLine::make(name, url);
         m_links->appendLine(line);
-        m_store.writeLinks(m_categories->at(index), m_links->lines());
+        library().writeLinks(library().at(index), m_links->lines());
         SortedLL();
         selectLine(line);
     }

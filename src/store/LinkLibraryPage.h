@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SortedStringList.h"
-#include "store/LinkStore.h"
+#include "store/LinkLibrary.h"
+#include "store/PageContext.h"
 
 #include <QWidget>
 #include <memory>
@@ -9,7 +9,6 @@
 namespace Ui {
 class LinkLibraryPage;
 }
-class CategoryListModel;
 class LinkGridModel;
 class QKeyEvent;
 class QListWidget;
@@ -22,19 +21,17 @@ class LinkLibraryPage final : public QWidget
 {
     Q_OBJECT
 public:
+    // The page of a main window: the window's library, clipboard and the window itself.
+    explicit LinkLibraryPage(const PageContext& context, QWidget* parent = nullptr);
+    // A page on its own (tests): a library and clipboard of its own, no window to ask.
     explicit LinkLibraryPage(QWidget* parent = nullptr);
     ~LinkLibraryPage() override;
 
+    LinkLibrary& library() const { return *m_context.library; }
     // The data folder; set once when the main window is created.
-    void setStore(const LinkStore& store) { m_store = store; }
-    const LinkStore& store() const { return m_store; }
-
-    // The window's internal link clipboard and the remembered targets of Copy To and Move To live on the
-    // main window; the page works on them in place. Unbound, the page keeps its own.
-    void bindState(QString* copiedLink, QString* lastCopyTo, QString* lastMoveTo);
-    const QString& copiedLink() const { return *CopiedLink; }
-    const QString& lastCopyTo() const { return *LastCopyTo; }
-    const QString& lastMoveTo() const { return *LastMoveTo; }
+    void setStore(const LinkStore& store) { library().setDataFolder(store.dataPath()); }
+    const LinkStore& store() const { return library().store(); }
+    LinkClipboard& clipboard() const { return *m_context.clipboard; }
 
     // Start-up: Category.dat into the list (sorted), counts shown. Throws on a read error, keeping the
     // names loaded so far.
@@ -48,12 +45,10 @@ public:
     void selectCategory(int index);
     // Index of the first entry equal to name without regard to case, or -1.
     int findCategory(const QString& name) const;
-    // Puts a name into the list in its sorted place (no file is written); returns its index.
-    int insertCategory(const QString& name);
-    // Takes an entry out of the list (no file is written).
-    void removeCategoryAt(int index);
-    // TotCat shows the number of categories.
-    void showCategoryCount();
+    // Selects the category and shows its links (lstCatClick); false when it is not listed.
+    bool showCategory(const QString& name);
+    // Makes current the first line of the grid equal to `line` without regard to case; false when none is.
+    bool selectShownLine(const QString& line);
 
     // The link grid: lines of the shown category and the current row (0-based line index).
     LinkGridModel* links() const { return m_links; }
@@ -64,6 +59,8 @@ public:
     // Handlers shared with the rest of the program.
     void lstCatClick();
     void RefreshCat();
+    // RefreshCat, then the category that was selected selected and shown again; nothing when none was.
+    void refreshKeepingSelection();
     void SortedLL();
     void lstLinkClick();
     void CheckSel();
@@ -104,14 +101,16 @@ public:
     // The recovery window for deleted links.
     void btnRecClick();
 
-    Ui::LinkLibraryPage* ui() const { return m_ui.get(); }
     QMenu* popupMenu() const { return RC; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUp();
     void createPopupMenu();
+    // TotCat shows the number of categories.
+    void showCategoryCount();
     void connectHandlers();
     void setCategories(QStringList names);
     void showCounts();
@@ -133,19 +132,14 @@ private:
     bool refuseName(const QString& name, int self) const;
 
     std::unique_ptr<Ui::LinkLibraryPage> m_ui;
-    LinkStore m_store;
-    CategoryListModel* m_categories = nullptr;
+    // Set for a page on its own; a window's page uses the window's.
+    std::unique_ptr<LinkLibrary> m_ownLibrary;
+    std::unique_ptr<LinkClipboard> m_ownClipboard;
+    class OwnHost;
+    std::unique_ptr<OwnHost> m_ownHost;
+    PageContext m_context;
     LinkGridModel* m_links = nullptr;
     int m_currentRow = 0;
     int m_categoryRowBeforePress = -1;
-    // The hidden sorted list through which link lines are sorted and trash files merged.
-    SortedStringList LT;
     QMenu* RC = nullptr;
-
-    QString m_ownCopiedLink;
-    QString m_ownLastCopyTo;
-    QString m_ownLastMoveTo;
-    QString* CopiedLink = &m_ownCopiedLink;
-    QString* LastCopyTo = &m_ownLastCopyTo;
-    QString* LastMoveTo = &m_ownLastMoveTo;
 };

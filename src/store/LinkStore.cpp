@@ -157,6 +157,13 @@ QString url(const QString& line)
     return eq < 0 ? line : line.mid(eq + 1);
 }
 
+QString oneLine(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace LinkLine
 
 bool HasForbiddenChar(const QString& text)

@@ -53,6 +53,8 @@ private:
 namespace LinkLine {
 QString name(const QString& line);
 QString url(const QString& line);
+// A typed or pasted name or URL made fit for one line: its line breaks are dropped.
+QString oneLine(QString text);
 inline QString make(const QString& name, const QString& url)
 {
     return name + QLatin1Char('=') + url;

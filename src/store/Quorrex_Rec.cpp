@@ -1,6 +1,5 @@
 #include "store/Quorrex_Rec.h"
 
-#include "app/Quorrex_main.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/LinkOrder.h"
@@ -8,6 +7,7 @@
 #include "store/LinkEdits.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
+#include "store/PageContext.h"
 #include "store/SWSystem.h"
 #include "store/TextEditor.h"
 #include "store/TrashRecovery.h"
@@ -26,17 +26,10 @@ QString counter(qsizetype count)
     return QStringLiteral("[ %1 ]").arg(count);
 }
 
-// The library that the window reloads: the first main window's, even when a further main window
-// opened it; the opener's when there is no main window.
-LinkLibraryPage& mainLibrary(LinkLibraryPage& opener)
-{
-    return Qrel && Qrel->library() ? *Qrel->library() : opener;
-}
-
 } // namespace
 
-TfrmRec::TfrmRec(LinkLibraryPage& library, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmRec>()), m_library(library), m_store(library.store()),
+TfrmRec::TfrmRec(const LinkStore& store, MainWindowHost* mainWindow, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmRec>()), m_mainWindow(mainWindow), m_store(store),
       m_links(new LinkGridModel(this))
 {
     m_ui->setupUi(this);
@@ -65,7 +58,6 @@ TfrmRec::~TfrmRec() = default;
 
 void TfrmRec::FormCreate()
 {
-    AppPath = m_store.dataPath();
     GetTrash();
 }
 
@@ -217,7 +209,7 @@ void TfrmRec::btnRecoverClick()
     const QString target =
         m_ui->cmbRT->currentText() == kOriginalCategory ? category : TrashRecovery::kRecoveredCategory;
     const QString line = m_links->line(row);
-    TrashRecovery::recoverLine(m_store, LT, target,
+    TrashRecovery::recoverLine(m_store, target,
                                LinkLine::make(LinkLine::name(line), LinkLine::url(line)));
     removeCurrentLink();
 }
@@ -226,9 +218,10 @@ void TfrmRec::btnRec2Click()
 {
     if (m_ui->recCat->currentRow() < 0)
         return;
-    TrashRecovery::recoverCategory(m_store, LT, selectedCategory());
+    TrashRecovery::recoverCategory(m_store, selectedCategory());
     removeTrashCategory(false);
-    mainLibrary(m_library).lstCatClick();
+    if (m_mainWindow)
+        m_mainWindow->reshowCategory();
 }
 
 void TfrmRec::btnENotepadClick()
@@ -243,18 +236,15 @@ void TfrmRec::btnENotepadClick()
 
 void TfrmRec::FormClose()
 {
-    LinkLibraryPage& library = mainLibrary(m_library);
-    if (library.categoryIndex() < 0)
-        return;
-    const QString category = library.currentCategory();
-    library.RefreshCat();
-    library.selectCategory(library.findCategory(category));
-    library.lstCatClick();
+    if (m_mainWindow)
+        m_mainWindow->refreshCategories();
 }
 
 void LinkLibraryPage::btnRecClick()
 {
-    TfrmRec frmRec(*this, window());
+    // The first main window is the one reloaded, even when a further window opened the recovery.
+    MainWindowHost* reload = MainWindowHost::first() ? MainWindowHost::first() : m_context.host;
+    TfrmRec frmRec(store(), reload, window());
     if (categoryIndex() >= 0)
         frmRec.selectTrashCategory(currentCategory());
     Modal::show(frmRec);

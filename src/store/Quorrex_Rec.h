@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/SortedStringList.h"
 #include "store/LinkStore.h"
 
 #include <QDialog>
@@ -10,7 +9,7 @@ namespace Ui {
 class TfrmRec;
 }
 class LinkGridModel;
-class LinkLibraryPage;
+class MainWindowHost;
 
 // The recovery window: browses the trash files, puts links back into link files or purges them, and
 // rebuilds the library page's category list when it closes.
@@ -20,7 +19,8 @@ class TfrmRec final : public QDialog
 public:
     // Lists the trash of the library's data folder at once (FormCreate); a read error is shown and the
     // window still opens.
-    explicit TfrmRec(LinkLibraryPage& library, QWidget* parent = nullptr);
+    // mainWindow: the window whose library the window reloads when it changes link files and when it closes.
+    TfrmRec(const LinkStore& store, MainWindowHost* mainWindow, QWidget* parent = nullptr);
     ~TfrmRec() override;
 
     // Selects and shows the trash category named like `category` (without regard to case), if listed.
@@ -49,13 +49,9 @@ private:
     void removeCurrentLink();
 
     std::unique_ptr<Ui::TfrmRec> m_ui;
-    LinkLibraryPage& m_library;
+    MainWindowHost* m_mainWindow = nullptr;
     LinkStore m_store;
     LinkGridModel* m_links = nullptr;
-    // The data folder with a trailing separator; every path of the window is built from it.
-    QString AppPath;
     // The trash categories as listed in recCat.
     QStringList m_categories;
-    // The sorting buffer of the link file being written.
-    SortedStringList LT;
 };

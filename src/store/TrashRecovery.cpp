@@ -1,6 +1,7 @@
 #include "store/TrashRecovery.h"
 
 #include "platform/LinkOrder.h"
+#include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -8,16 +9,6 @@
 #include <QFileInfo>
 
 namespace TrashRecovery {
-
-namespace {
-
-void loadLinkFile(const LinkStore& store, SortedStringList& LT, const QString& category)
-{
-    LT.clear();
-    LT.addAll(store.readLinks(category));
-}
-
-} // namespace
 
 QStringList trashCategories(const LinkStore& store)
 {
@@ -32,22 +23,25 @@ QStringList trashCategories(const LinkStore& store)
     return names;
 }
 
-void recoverLine(const LinkStore& store, SortedStringList& LT, const QString& target, const QString& line)
+QStringList recoverLine(const LinkStore& store, const QString& target, const QString& line)
 {
-    loadLinkFile(store, LT, target);
-    LT.add(line);
-    store.writeLinks(target, LT.items());
+    SortedStringList lines(store.readLinks(target));
+    lines.add(line);
+    store.writeLinks(target, lines.items());
+    return lines.items();
 }
 
-void recoverCategory(const LinkStore& store, SortedStringList& LT, const QString& category)
+QStringList recoverCategory(const LinkStore& store, const QString& category)
 {
     if (!store.hasDataFolder())
-        return;
+        return {};
     // Read strictly: a trash file that vanished since it was listed is an error, not an empty merge.
     const QStringList removed = TextFile::readLines(trashFile(store, category));
-    loadLinkFile(store, LT, category);
-    LT.addAll(removed);
-    store.writeLinks(category, LT.items());
+    QStringList lines = store.readLinks(category);
+    lines.append(removed);
+    LinkOrder::sort(lines);
+    store.writeLinks(category, lines);
+    return lines;
 }
 
 QString trashFile(const LinkStore& store, const QString& category)

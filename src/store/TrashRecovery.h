@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/SortedStringList.h"
 #include "store/LinkStore.h"
 
 #include <QString>
@@ -19,14 +18,14 @@ inline const QString kRecoveredCategory = QStringLiteral("( RECOVERED )");
 QStringList trashCategories(const LinkStore& store);
 
 // Adds one line to the target's link file at its sorted place (creating the file and the link folder
-// when missing) and rewrites the file whole in list order. LT is emptied first and afterwards holds
-// the lines written. Throws AppError when the file cannot be read or written.
-void recoverLine(const LinkStore& store, SortedStringList& LT, const QString& target, const QString& line);
+// when missing) and rewrites the file whole in list order; returns the lines written. Throws AppError
+// when the file cannot be read or written.
+QStringList recoverLine(const LinkStore& store, const QString& target, const QString& line);
 
 // Merges every line of the category's trash file into its link file (duplicates kept) and rewrites
 // the link file in list order; the trash file is left as it is. A trash file that is missing or cannot
-// be read throws the file-open error before anything is written.
-void recoverCategory(const LinkStore& store, SortedStringList& LT, const QString& category);
+// be read throws the file-open error before anything is written. Returns the lines written.
+QStringList recoverCategory(const LinkStore& store, const QString& category);
 
 // The path of the category's trash file (an existing one whatever the case of its name).
 QString trashFile(const LinkStore& store, const QString& category);

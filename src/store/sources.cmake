@@ -1,6 +1,8 @@
 list(APPEND QUORREL_CORE_SOURCES
   store/SWSystem.h store/SWSystem.cpp
   store/LinkStore.h store/LinkStore.cpp
+  store/LinkLibrary.h store/LinkLibrary.cpp
+  store/PageContext.h store/PageContext.cpp
   store/LinkGridModel.h store/LinkGridModel.cpp
   store/CategoryListModel.h store/CategoryListModel.cpp
   store/LinkLaunch.h store/LinkLaunch.cpp

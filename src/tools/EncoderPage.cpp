@@ -1,6 +1,7 @@
 #include "tools/EncoderPage.h"
 
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/MemoLines.h"
 #include "tools/URLRoutines.h"
 #include "ui_EncoderPage.h"
@@ -15,13 +16,24 @@ EncoderPage::EncoderPage(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
         connect(button, &QPushButton::clicked, this, guarded([this, button] { EncodeDecode(button); }));
     connect(m_ui->BitBtn6, &QPushButton::clicked, this, guarded(this, &EncoderPage::BitBtn6Click));
     connect(m_ui->button18, &QPushButton::clicked, this, guarded(this, &EncoderPage::Button18Click));
+    m_ui->BitBtn6->setIcon(Icons::get(QStringLiteral("paste")));
+    m_ui->button18->setIcon(Icons::get(QStringLiteral("copy")));
+}
+
+QWidget* EncoderPage::dropTarget() const
+{
+    return m_ui->txtED;
 }
 
 EncoderPage::~EncoderPage() = default;
 
 void EncoderPage::EncodeDecode(QObject* Sender)
 {
-    const bool encode = Sender && Sender->property("Tag").toInt() == 1;
+    encodeOrDecode(Sender && Sender->property("Tag").toInt() == 1);
+}
+
+void EncoderPage::encodeOrDecode(bool encode)
+{
     m_ui->txtEDRes->clear();
     QStringList lines = memoLines(m_ui->txtED);
     for (QString& line : lines)

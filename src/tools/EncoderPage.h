@@ -17,12 +17,14 @@ public:
 
     // Encode (Sender's Tag 1) or decode (Tag 2) each line of txtED into txtEDRes.
     void EncodeDecode(QObject* Sender);
+    void encodeOrDecode(bool encode);
     // Paste from Clipboard: txtED holds the clipboard's text and nothing else.
     void BitBtn6Click();
     // Copy to Clipboard: the whole result, left selected.
     void Button18Click();
 
-    Ui::EncoderPage* ui() const { return m_ui.get(); }
+    // The input memo, which takes dropped text files.
+    QWidget* dropTarget() const;
 
 private:
     std::unique_ptr<Ui::EncoderPage> m_ui;

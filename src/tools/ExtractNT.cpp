@@ -365,7 +365,7 @@ bool keptByFilter(const QString& line, ExtractFilter filter)
 
 } // namespace Extract
 
-QStringList ExtractNT(QStringList lines, ExtractKey key, const ExtractHooks& hooks)
+QStringList extractLinks(QStringList lines, ExtractKey key, const ExtractHooks& hooks)
 {
     Run run(key, hooks);
     return run.passes(std::move(lines));

@@ -75,7 +75,7 @@ bool keptByFilter(const QString& line, ExtractFilter filter);
 } // namespace Extract
 
 // Runs the eleven passes on the lines of a source text and returns the result lines.
-QStringList ExtractNT(QStringList lines, ExtractKey key, const ExtractHooks& hooks = {});
+QStringList extractLinks(QStringList lines, ExtractKey key, const ExtractHooks& hooks = {});
 
 // The text with "0" put in front until it is width characters long.
 QString ZeroPad(const QString& text, int width);

@@ -1,14 +1,12 @@
 #include "tools/LinkExtractorPage.h"
 
-#include "app/Quorrex_main.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
-#include "platform/IniFile.h"
 #include "platform/Modal.h"
 #include "platform/TextFile.h"
 #include "platform/WebView.h"
-#include "store/LinkLibraryPage.h"
-#include "store/Settings.h"
+#include "platform/LinkOrder.h"
+#include "store/LinkLibrary.h"
 #include "tools/Quorrex_WB.h"
 #include "ui_LinkExtractorPage.h"
 
@@ -84,8 +82,9 @@ private:
     QSize m_rowSize;
 };
 
-LinkExtractorPage::LinkExtractorPage(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::LinkExtractorPage>()), m_result(new ExtractResultModel(this))
+LinkExtractorPage::LinkExtractorPage(const PageContext& context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::LinkExtractorPage>()), m_context(context),
+      m_result(new ExtractResultModel(this))
 {
     m_ui->setupUi(this);
     m_ui->ERes->setModel(m_result);
@@ -107,9 +106,6 @@ LinkExtractorPage::LinkExtractorPage(QWidget* parent)
 
     for (QLineEdit* box : {m_ui->FTE, m_ui->leURL, m_ui->IncText, m_ui->ExcText})
         installEscClear(box);
-    // The synchronizer's page is made after this one: bind its box once the window stands.
-    QMetaObject::invokeMethod(
-        this, [this] { bindSynchronizerBox(); }, Qt::QueuedConnection);
 
     // The result is read-only but can be copied, as from a text box.
     auto* copy = new QAction(m_ui->ERes);
@@ -146,14 +142,6 @@ void LinkExtractorPage::installEscClear(QLineEdit* box)
         return;
     box->setProperty(bound, true);
     box->installEventFilter(new EscFilter(box));
-}
-
-void LinkExtractorPage::bindSynchronizerBox()
-{
-    if (!Qrel)
-        return;
-    if (QWidget* sheet = Qrel->sheet(QStringLiteral("LSyncSht")))
-        installEscClear(sheet->findChild<QLineEdit*>(QStringLiteral("SWith")));
 }
 
 QStringList LinkExtractorPage::resultLines() const
@@ -273,7 +261,7 @@ void LinkExtractorPage::ExtractNT()
     hooks.options = [this] { return currentOptions(); };
     hooks.passDone = [this] { m_ui->PB->setValue(m_ui->PB->value() + 1); };
     hooks.poll = [this] { keepWindowAlive(); };
-    result = ::ExtractNT(std::move(source), key, hooks);
+    result = extractLinks(std::move(source), key, hooks);
     // A box whose only line is empty is an empty box: no count, nothing to save.
     if (result.size() == 1 && result.first().isEmpty())
         result.clear();
@@ -300,44 +288,33 @@ void LinkExtractorPage::SaveClick()
 
 void LinkExtractorPage::StockClick()
 {
+    // The result category goes into this window's library, whichever window was opened first.
+    LinkLibrary* library = m_context.library;
     const QStringList lines = resultLines();
-    if (lines.isEmpty() || !Qrel || !Qrel->library()->store().hasDataFolder())
+    if (lines.isEmpty() || !library || !library->hasDataFolder())
         return;
-    LinkLibraryPage& library = *Qrel->library();
-    const LinkStore& store = library.store();
 
     const QString name = QLatin1Char('(') +
                          QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh.mm.ss")) +
                          QLatin1Char(')');
     // Names have a resolution of one second: a second save within it must not list the name twice
     // nor replace the first one's links.
-    if (library.findCategory(name) >= 0 || QFileInfo::exists(store.linkFilePath(name))) {
+    if (library->indexOf(name) >= 0 || QFileInfo::exists(library->store().linkFilePath(name))) {
         Dialogs::information(
             QStringLiteral("Category %1 already exists. Please try again in a moment.").arg(name));
         return;
     }
 
     const int width = static_cast<int>(QString::number(lines.size()).size());
-    temp.clear();
     QStringList linkLines;
     linkLines.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         linkLines.append(LinkLine::make(ZeroPad(QString::number(i), width), lines.at(i)));
     // Equal widths keep the numbered lines in result order.
-    temp.addAll(linkLines);
-
-    QStringList names = store.readCategoryList();
-    names.append(name);
-    store.writeCategoryList(names);
-    store.writeLinks(name, temp.items());
-
-    const int index = library.insertCategory(name);
-    library.selectCategory(library.findCategory(name));
-    library.lstCatClick();
-
-    IniFile settings(store.settingsPath());
-    Settings::profileInsert(settings, index);
-    library.showCategoryCount();
+    LinkOrder::sort(linkLines);
+    library->appendCategory(name, linkLines);
+    if (m_context.host)
+        m_context.host->showCategory(name);
 }
 
 void LinkExtractorPage::RadioButton1Click()

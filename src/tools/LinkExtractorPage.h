@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SortedStringList.h"
+#include "store/PageContext.h"
 #include "tools/ExtractNT.h"
 
 #include <QElapsedTimer>
@@ -19,7 +19,9 @@ class LinkExtractorPage final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LinkExtractorPage(QWidget* parent = nullptr);
+    explicit LinkExtractorPage(const PageContext& context, QWidget* parent = nullptr);
+    // A page on its own: no library to add a result category to.
+    explicit LinkExtractorPage(QWidget* parent = nullptr) : LinkExtractorPage(PageContext{}, parent) {}
     ~LinkExtractorPage() override;
 
     // Handlers.
@@ -45,8 +47,6 @@ public:
     // Binds EscClear to a box: the page's own edit boxes and the synchronizer's. Binding twice is harmless.
     static void installEscClear(QLineEdit* box);
 
-    Ui::LinkExtractorPage* ui() const { return m_ui.get(); }
-
 private:
     void setResult(QStringList lines);
     void showCount();
@@ -54,11 +54,9 @@ private:
     ExtractOptions currentOptions() const;
     QStringList sourceLines();
     void keepWindowAlive();
-    void bindSynchronizerBox();
 
     std::unique_ptr<Ui::LinkExtractorPage> m_ui;
+    PageContext m_context;
     ExtractResultModel* m_result = nullptr;
     QElapsedTimer m_sinceEvents;
-    // The hidden sorted list through which the result category's link lines go.
-    SortedStringList temp;
 };

@@ -1,3 +1,23 @@
 # Sources of one feature; paths are relative to src/.
-list(APPEND QUORREL_CORE_SOURCES)
-list(APPEND QUORREL_GUI_SOURCES)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Sql)
+list(APPEND QUORREL_CORE_SOURCES
+  tools/LinkReferenceBook.h tools/LinkReferenceBook.cpp
+  tools/LinkReferenceQuery.h tools/LinkReferenceQuery.cpp
+  tools/LinkReferenceTable.h tools/LinkReferenceTable.cpp)
+list(APPEND QUORREL_GUI_SOURCES
+  tools/LinkReferencePage.h tools/LinkReferencePage.cpp tools/LinkReferencePage.ui)
+list(APPEND QUORREL_CORE_LIBS Qt6::Sql)
+
+# The workbook shipped beside the program, built from its text sources. The interpreter is Debian's,
+# which has python3-xlwt.
+set(QUORREL_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter with the xlwt module")
+set(QUORREL_LINKREF_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/make-linkref.py CACHE INTERNAL "")
+set(QUORREL_LINKREF_SOURCES ${CMAKE_SOURCE_DIR}/resources/linkref/LinkReference.tsv)
+set(QUORREL_LINKREF_WORKBOOK ${CMAKE_BINARY_DIR}/LinkReference.db CACHE INTERNAL "")
+add_custom_command(
+  OUTPUT ${QUORREL_LINKREF_WORKBOOK}
+  COMMAND ${QUORREL_PYTHON} ${QUORREL_LINKREF_SCRIPT} ${QUORREL_LINKREF_WORKBOOK} ${QUORREL_LINKREF_SOURCES}
+  DEPENDS ${QUORREL_LINKREF_SCRIPT} ${QUORREL_LINKREF_SOURCES}
+  COMMENT "Building the link reference workbook"
+  VERBATIM)
+add_custom_target(linkreference_workbook ALL DEPENDS ${QUORREL_LINKREF_WORKBOOK})

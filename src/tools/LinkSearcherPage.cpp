@@ -1,23 +1,21 @@
 #include "tools/LinkSearcherPage.h"
 
-#include "app/Quorrex_main.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
-#include "platform/PageControl.h"
 #include "platform/Shell.h"
-#include "store/LinkGridModel.h"
 #include "store/LinkLaunch.h"
-#include "store/LinkLibraryPage.h"
+#include "store/LinkLibrary.h"
 #include "tools/LinkSearch.h"
 #include "tools/SearchResultModel.h"
 #include "ui_LinkSearcherPage.h"
-#include "ui_Quorrex_main.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
-LinkSearcherPage::LinkSearcherPage(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::LinkSearcherPage>()), m_search(new LinkSearch(this))
+LinkSearcherPage::LinkSearcherPage(const PageContext& context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::LinkSearcherPage>()), m_context(context),
+      m_search(new LinkSearch(this))
 {
     m_ui->setupUi(this);
     QTableView* grid = m_ui->nxRes;
@@ -34,7 +32,8 @@ LinkSearcherPage::LinkSearcherPage(QWidget* parent)
     connect(m_ui->btnLS, &QPushButton::clicked, this, guarded(this, &LinkSearcherPage::Button2Click));
     connect(m_ui->FTarget, &QPushButton::clicked, this, guarded(this, &LinkSearcherPage::FTargetClick));
     connect(m_ui->Button3, &QPushButton::clicked, this, guarded(this, &LinkSearcherPage::Button3Click));
-    connect(grid, &QTableView::doubleClicked, this, guarded(this, &LinkSearcherPage::Button3Click));
+    // A double-click anywhere in the grid, the blank part below the rows too, opens the selected result.
+    grid->viewport()->installEventFilter(this);
     connect(m_search, &LinkSearch::ended, this, guarded(this, &LinkSearcherPage::searchEnded));
 }
 
@@ -43,13 +42,6 @@ LinkSearcherPage::~LinkSearcherPage() = default;
 SearchResultModel* LinkSearcherPage::results() const
 {
     return m_search->model();
-}
-
-TQrel* LinkSearcherPage::mainWindow() const
-{
-    if (auto* own = qobject_cast<TQrel*>(window()))
-        return own;
-    return Qrel;
 }
 
 int LinkSearcherPage::selectedRow() const
@@ -64,6 +56,11 @@ int LinkSearcherPage::selectedRow() const
 
 bool LinkSearcherPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui->nxRes->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        runGuarded([this] { Button3Click(); });
+        return true;
+    }
     if (watched == m_ui->LTS && event->type() == QEvent::KeyPress) {
         bool taken = false;
         runGuarded([&] { taken = LTSKeyPress(*static_cast<QKeyEvent*>(event)); });
@@ -92,9 +89,9 @@ void LinkSearcherPage::Button2Click()
     SearchRequest request;
     request.query = m_ui->LTS->text();
     request.wordParsing = m_ui->chkWP->isChecked();
-    if (const TQrel* owner = mainWindow()) {
-        request.categories = owner->library()->categories();
-        request.dataPath = owner->DataPath;
+    if (const LinkLibrary* library = m_context.library) {
+        request.categories = library->categories();
+        request.dataPath = library->store().dataPath();
     }
     m_ui->RN->setText(QStringLiteral("[ 0 ]"));
     m_search->start(request);
@@ -120,34 +117,16 @@ void LinkSearcherPage::Button3Click()
 void LinkSearcherPage::FTargetClick()
 {
     const int row = selectedRow();
-    TQrel* owner = mainWindow();
-    if (row < 0 || !owner)
-        return;
-    LinkLibraryPage* library = owner->library();
-    const int category = library->findCategory(results()->category(row));
-    if (category < 0)
+    MainWindowHost* host = m_context.host;
+    if (row < 0 || !host || !m_context.library || m_context.library->indexOf(results()->category(row)) < 0)
         return;
 
-    owner->spdKVClick(m_ui->FTarget);
-    owner->ui()->spdKV->setChecked(true);
-    owner->pages()->setActivePage(owner->sheet(QStringLiteral("KVSht")));
-    library->selectCategory(category);
-    library->lstCatClick();
-
+    host->showPageGroup(PageGroup::Library);
+    host->showCategory(results()->category(row));
     // The row's line as it stands in its file: a line without "=" has an empty name, and rebuilding it
     // as name + "=" + URL would never find it.
-    const QString target = results()->line(row);
-    const QStringList& lines = library->links()->lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).compare(target, Qt::CaseInsensitive) == 0) {
-            const int found = static_cast<int>(i);
-            if (library->currentRow() == found)
-                library->lstLinkClick();
-            else
-                library->setCurrentRow(found);
-            return;
-        }
-    }
+    if (host->selectShownLine(results()->line(row)))
+        return;
     // Two lines; Qt breaks a message at a line feed where the old box broke at a carriage return.
     Dialogs::error(QStringLiteral("Target not Found.\nLink has been moved/removed !"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PageContext.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -9,7 +11,6 @@ class LinkSearcherPage;
 class LinkSearch;
 class QKeyEvent;
 class SearchResultModel;
-class TQrel;
 
 // The link searcher page (sheet LSSht): searches the link files of every category and jumps to or
 // opens a found link.
@@ -17,7 +18,8 @@ class LinkSearcherPage final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LinkSearcherPage(QWidget* parent = nullptr);
+    explicit LinkSearcherPage(const PageContext& context, QWidget* parent = nullptr);
+    explicit LinkSearcherPage(QWidget* parent = nullptr) : LinkSearcherPage(PageContext{}, parent) {}
     ~LinkSearcherPage() override;
 
     // Search: stops a running search, clears the results and starts a new one.
@@ -31,16 +33,15 @@ public:
 
     SearchResultModel* results() const;
     LinkSearch* search() const { return m_search; }
-    Ui::LinkSearcherPage* ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TQrel* mainWindow() const;
     int selectedRow() const;
     void searchEnded(bool completed);
 
     std::unique_ptr<Ui::LinkSearcherPage> m_ui;
+    PageContext m_context;
     LinkSearch* m_search = nullptr;
 };

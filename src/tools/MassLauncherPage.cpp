@@ -2,6 +2,7 @@
 
 #include "platform/FileDrop.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/MemoLines.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
@@ -9,6 +10,7 @@
 #include "ui_MassLauncherPage.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -20,6 +22,21 @@ MassLauncherPage::MassLauncherPage(QWidget* parent)
     connect(m_ui->Button34, &QPushButton::clicked, this, guarded(this, &MassLauncherPage::Button34Click));
     connect(m_ui->Button36, &QPushButton::clicked, this, guarded(this, &MassLauncherPage::Button36Click));
     connect(m_dropMLL, &FileDropTarget::dropped, this, guarded(this, &MassLauncherPage::dropMLLDrop));
+    m_ui->Button34->setIcon(Icons::get(QStringLiteral("paste")));
+    m_ui->Button35->setIcon(Icons::get(QStringLiteral("go")));
+    m_ui->LinkList->viewport()->installEventFilter(this);
+}
+
+QWidget* MassLauncherPage::linkList() const
+{
+    return m_ui->LinkList;
+}
+
+bool MassLauncherPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->LinkList->viewport() && event->type() == QEvent::MouseButtonRelease)
+        emit linkListClicked();
+    return QWidget::eventFilter(watched, event);
 }
 
 MassLauncherPage::~MassLauncherPage() = default;

@@ -30,7 +30,15 @@ public:
 
     // Controls are registered by the main window when it is created.
     FileDropTarget* dropMLL() const { return m_dropMLL; }
-    Ui::MassLauncherPage* ui() const { return m_ui.get(); }
+    // The memo that takes dropped files besides the encoder's.
+    QWidget* linkList() const;
+
+signals:
+    // A click in the launcher's list (the extractor recomputes its enabling on it).
+    void linkListClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::MassLauncherPage> m_ui;

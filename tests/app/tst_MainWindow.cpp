@@ -8,6 +8,8 @@
 #include "store/LinkLibraryPage.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,8 +68,8 @@ private slots:
         QCOMPARE(label(w, "TotCat"), QStringLiteral("3"));
         QCOMPARE(label(w, "TotLink"), QStringLiteral("0"));
         QCOMPARE(w.library()->categoryIndex(), -1);
-        QCOMPARE(w.LastCopyTo, QStringLiteral("Work"));
-        QCOMPARE(w.LastMoveTo, QStringLiteral("news"));
+        QCOMPARE(w.clipboard().LastCopyTo, QStringLiteral("Work"));
+        QCOMPARE(w.clipboard().LastMoveTo, QStringLiteral("news"));
         QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("spdLS"))->text(), QStringLiteral("Link \nSearcher"));
     }
 
@@ -105,7 +107,8 @@ private slots:
         TQrel w(nullptr, folder.path());
         QCOMPARE(responder.errors().size(), 1);
         QVERIFY(responder.errors().first().startsWith(QStringLiteral("Cannot open file \"")));
-        QCOMPARE(label(w, "title"), QStringLiteral("Quorrel"));
+        // Filled by the last creation step, which runs even after a failed read; the form leaves it empty.
+        QCOMPARE(label(w, "cpr"), QStringLiteral("Bookmark manager - free software"));
         QCOMPARE(w.DataPath, folder.path());
     }
 
@@ -168,11 +171,62 @@ private slots:
         TestFolder folder;
         TQrel w(nullptr, folder.path());
         QCOMPARE(w.statusText(2), QStringLiteral("System Uptime : -"));
-        w.Timer1Timer();
+        // Only the window's own timer updates the panels.
+        QTRY_VERIFY_WITH_TIMEOUT(w.statusText(2) != QStringLiteral("System Uptime : -"), 3000);
         QVERIFY(w.statusText(0).startsWith(QStringLiteral("Memory Usage : ")));
         QVERIFY(w.statusText(1).startsWith(QStringLiteral("Power : ")));
         QVERIFY(w.statusText(2).contains(QStringLiteral(" Second(s)")));
-        QTRY_VERIFY_WITH_TIMEOUT(w.statusText(2) != QStringLiteral("System Uptime : -"), 3000);
+    }
+
+    // The activation step runs once when the window is first shown and once after each modal window or
+    // box of the program closes over it, whatever the window system does with the focus.
+    void activationAfterEveryModalWindow()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
+        TQrel w(nullptr, folder.path());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.activations(), 1);
+
+        {
+            Dialogs::Responder responder;
+            Dialogs::information(QStringLiteral("x"));
+            QCOMPARE(w.activations(), 2);
+            responder.queueConfirm(false);
+            auto* list = w.findChild<QListView*>(QStringLiteral("lstCat"));
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnRemove")), Qt::LeftButton);
+            QCOMPARE(w.activations(), 3);
+        }
+        Modal::Hook hook([](QDialog& dialog) { dialog.close(); });
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnRec")), Qt::LeftButton);
+        QCOMPARE(hook.count(), 1);
+        QCOMPARE(w.activations(), 4);
+    }
+
+    // The extractor's result category lands in the window whose page made it.
+    void resultCategoryGoesToItsOwnWindow()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+        Dialogs::Responder responder;
+        TQrel w(nullptr, folder.path());
+        QTest::mouseDClick(w.findChild<QLabel*>(QStringLiteral("Icon")), Qt::LeftButton);
+        TQrel* further = w.findChildren<TQrel*>().value(0);
+        QVERIFY(further);
+        QGuiApplication::clipboard()->setText(QStringLiteral("<a href=\"http://a.example/\">a</a>"));
+        further->findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->setChecked(true);
+        QTest::mouseClick(further->findChild<QPushButton*>(QStringLiteral("Extract")), Qt::LeftButton);
+        QTest::mouseClick(further->findChild<QPushButton*>(QStringLiteral("Stock")), Qt::LeftButton);
+        QVERIFY(responder.shown().isEmpty());
+        QCOMPARE(further->library()->categories().size(), 2);
+        QCOMPARE(further->findChild<QLabel*>(QStringLiteral("TotCat"))->text(), QStringLiteral("2"));
+        QCOMPARE(further->library()->currentCategory(), further->library()->categories().first());
+        QCOMPARE(w.library()->categories(), QStringList{"News"});
+        QCOMPARE(folder.readLines(QStringLiteral("Category.dat")).size(), 2);
     }
 
     void recoveryFromAFurtherWindowReloadsTheFirst()

@@ -92,8 +92,7 @@ private slots:
         TestFolder folder;
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"z=1", "b=1", "A=1"});
         const LinkStore store(folder.path());
-        SortedStringList LT;
-        LinkEdits::addToTrash(store, LT, QStringLiteral("News"), {"b=1", "c=1"});
+        LinkEdits::addToTrash(store, QStringLiteral("News"), {"b=1", "c=1"});
         QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), (QStringList{"A=1", "b=1", "b=1", "c=1", "z=1"}));
     }
 
@@ -103,13 +102,12 @@ private slots:
         folder.writeLines(QStringLiteral("Link/News.dat"), {"b=2", "a=1"});
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"b=2"});
         const LinkStore store(folder.path());
-        SortedStringList LT;
-        LinkEdits::trashCategory(store, LT, QStringLiteral("News"));
+        LinkEdits::trashCategory(store, QStringLiteral("News"));
         QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), (QStringList{"a=1", "b=2", "b=2"}));
         QVERIFY(!folder.exists(QStringLiteral("Link/News.dat")));
 
         // No link file: no trash file either.
-        LinkEdits::trashCategory(store, LT, QStringLiteral("Empty"));
+        LinkEdits::trashCategory(store, QStringLiteral("Empty"));
         QVERIFY(!folder.exists(QStringLiteral("Trash/Empty.dat")));
     }
 
@@ -120,8 +118,7 @@ private slots:
         folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
         QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Trash/News.dat"))));
         const LinkStore store(folder.path());
-        SortedStringList LT;
-        QVERIFY_THROWS_EXCEPTION(AppError, LinkEdits::trashCategory(store, LT, QStringLiteral("News")));
+        QVERIFY_THROWS_EXCEPTION(AppError, LinkEdits::trashCategory(store, QStringLiteral("News")));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), QStringList{"a=1"});
     }
 

@@ -305,7 +305,7 @@ private slots:
 
         p.selectRow(1);
         p.key("lstLink", Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(p.page.copiedLink(), QStringLiteral("n=2"));
+        QCOMPARE(p.page.clipboard().CopiedLink, QStringLiteral("n=2"));
         QVERIFY(p.enabled("btnPaste"));
         p.selectCategory(QStringLiteral("Other"));
         p.click("btnPaste");
@@ -326,7 +326,7 @@ private slots:
         Page p(folder);
         p.selectCategory(QStringLiteral("News"));
         p.key("lstLink", Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(p.page.copiedLink(), QStringLiteral("no equals"));
+        QCOMPARE(p.page.clipboard().CopiedLink, QStringLiteral("no equals"));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), Lines{"n=1"});
         QCOMPARE(p.text("TotLink"), QStringLiteral("2"));
         p.selectCategory(QStringLiteral("Other"));
@@ -358,7 +358,7 @@ private slots:
         QVERIFY(p.enabled("Panel2"));
         QCOMPARE(folder.readLines(QStringLiteral("Link/Other.dat")), (Lines{"z=1", "b=2"}));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"a=1", "b=2"}));
-        QCOMPARE(p.page.lastCopyTo(), QStringLiteral("Other"));
+        QCOMPARE(p.page.clipboard().LastCopyTo, QStringLiteral("Other"));
 
         // Move To keeps its own target; into a category without a link file.
         p.click("btnm2");
@@ -421,17 +421,15 @@ private slots:
         folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
         folder.write(QStringLiteral("Quorrex.ini"), "[CM2]\r\nCopy=Gone\r\nMove=Other\r\n");
         Page p(folder);
-        QString copiedLink;
-        QString lastCopyTo = QStringLiteral("Gone");
-        QString lastMoveTo = QStringLiteral("Other");
-        p.page.bindState(&copiedLink, &lastCopyTo, &lastMoveTo);
+        p.page.clipboard().LastCopyTo = QStringLiteral("Gone");
+        p.page.clipboard().LastMoveTo = QStringLiteral("Other");
         p.selectCategory(QStringLiteral("News"));
         p.click("btnc2");
         QCOMPARE(p.w<QComboBox>("CMTo")->currentIndex(), -1);
         p.click("Button7");
         QVERIFY(p.w("Panel1")->isVisible());
         QVERIFY(p.enabled("Panel2"));
-        QCOMPARE(lastCopyTo, QString());
+        QCOMPARE(p.page.clipboard().LastCopyTo, QString());
         const IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
         QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Copy")), QString());
         QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Move")), QStringLiteral("Other"));
@@ -476,13 +474,13 @@ private slots:
         auto* list = child<QListView>(page, QStringLiteral("lstCat"));
         list->setCurrentIndex(list->model()->index(1, 0));
         child<QAbstractButton>(page, QStringLiteral("btnCLink"))->click();
-        QCOMPARE(window.CopiedLink, QStringLiteral("n=1"));
+        QCOMPARE(window.clipboard().CopiedLink, QStringLiteral("n=1"));
         child<QAbstractButton>(page, QStringLiteral("btnc2"))->click();
         auto* target = child<QComboBox>(page, QStringLiteral("CMTo"));
         QCOMPARE(target->currentText(), QStringLiteral("Other"));
         target->setCurrentIndex(0);
         child<QAbstractButton>(page, QStringLiteral("Button7"))->click();
-        QCOMPARE(window.LastCopyTo, QStringLiteral("Daily"));
+        QCOMPARE(window.clipboard().LastCopyTo, QStringLiteral("Daily"));
         QCOMPARE(folder.readLines(QStringLiteral("Link/Daily.dat")), Lines{"n=1"});
     }
 

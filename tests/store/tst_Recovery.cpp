@@ -74,18 +74,16 @@ private slots:
         TestFolder folder;
         if (!existing.isEmpty())
             folder.writeLines(QStringLiteral("Link/News.dat"), existing);
-        SortedStringList LT(QStringList{"left=over"});
-        TrashRecovery::recoverLine(LinkStore(folder.path()), LT, QStringLiteral("News"), line);
+        const QStringList returned = TrashRecovery::recoverLine(LinkStore(folder.path()), QStringLiteral("News"), line);
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), written);
-        QCOMPARE(LT.items(), written);
+        QCOMPARE(returned, written);
     }
 
     void recoverLineFindsTheFileWhateverItsCase()
     {
         TestFolder folder;
         folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
-        SortedStringList LT;
-        TrashRecovery::recoverLine(LinkStore(folder.path()), LT, QStringLiteral("news"),
+        TrashRecovery::recoverLine(LinkStore(folder.path()), QStringLiteral("news"),
                                    QStringLiteral("b=2"));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (QStringList{"a=1", "b=2"}));
         QVERIFY(!folder.exists(QStringLiteral("Link/news.dat")));
@@ -112,8 +110,7 @@ private slots:
         if (!existing.isEmpty())
             folder.writeLines(QStringLiteral("Link/News.dat"), existing);
         folder.writeLines(QStringLiteral("Trash/News.dat"), trash);
-        SortedStringList LT(QStringList{"left=over"});
-        TrashRecovery::recoverCategory(LinkStore(folder.path()), LT, QStringLiteral("News"));
+        TrashRecovery::recoverCategory(LinkStore(folder.path()), QStringLiteral("News"));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), written);
         // The caller removes the trash once the link file is safe.
         QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), trash);
@@ -124,9 +121,8 @@ private slots:
         TestFolder folder;
         folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
         QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Trash"))));
-        SortedStringList LT;
         try {
-            TrashRecovery::recoverCategory(LinkStore(folder.path()), LT, QStringLiteral("News"));
+            TrashRecovery::recoverCategory(LinkStore(folder.path()), QStringLiteral("News"));
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file")), qPrintable(e.message()));

@@ -17,7 +17,7 @@ class TestExtractNT : public QObject
     {
         ExtractHooks hooks;
         hooks.options = [options] { return options; };
-        return ExtractNT(TextFile::splitLines(source), key, hooks);
+        return extractLinks(TextFile::splitLines(source), key, hooks);
     }
 
     static ExtractOptions noFilter()
@@ -223,7 +223,7 @@ private slots:
             return o;
         };
         const QStringList result =
-            ExtractNT({QStringLiteral("<a href=\"http://keep/\"><a href=\"http://drop/\">")},
+            extractLinks({QStringLiteral("<a href=\"http://keep/\"><a href=\"http://drop/\">")},
                       ExtractKey::AllHrefs, hooks);
         QCOMPARE(done, steps);
         QCOMPARE(result, QStringList{"http://keep/"});
@@ -251,7 +251,7 @@ private slots:
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         ExtractHooks hooks;
         hooks.options = [] { return noFilter(); };
-        QCOMPARE(ExtractNT(lines, ExtractKey::AllHrefs, hooks), expected);
+        QCOMPARE(extractLinks(lines, ExtractKey::AllHrefs, hooks), expected);
     }
 
     void pollsOnLongInput()
@@ -262,7 +262,7 @@ private slots:
         int polls = 0;
         ExtractHooks hooks;
         hooks.poll = [&polls] { ++polls; };
-        QCOMPARE(ExtractNT(lines, ExtractKey::AllHrefs, hooks).size(), 5000);
+        QCOMPARE(extractLinks(lines, ExtractKey::AllHrefs, hooks).size(), 5000);
         // Several calls inside each pass over the lines, not only between passes.
         QVERIFY(polls > 5 * 5000 / 512);
     }

@@ -4,6 +4,8 @@
 #include "platform/PageControl.h"
 #include "platform/Shell.h"
 #include "store/LinkGridModel.h"
+#include "store/CategoryListModel.h"
+#include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
 #include "tools/LinkSearch.h"
 #include "tools/LinkSearcherPage.h"
@@ -218,7 +220,7 @@ private slots:
         folder.writeLines(QStringLiteral("Link/News.dat"), newsAfter);
         LinkLibraryPage* library = win.w.library();
         if (dropCategory)
-            library->removeCategoryAt(library->findCategory(QStringLiteral("news")));
+            win.w.linkLibrary().model()->removeAt(library->findCategory(QStringLiteral("news")));
         if (row >= 0)
             win.grid()->selectRow(row);
 

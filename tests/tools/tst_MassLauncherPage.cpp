@@ -199,8 +199,8 @@ private slots:
         const QString file = folder.file(QStringLiteral("drop/links.Txt"));
         Dialogs::Responder responder;
         TQrel w(nullptr, folder.path());
-        auto* txtED = child<QPlainTextEdit>(w.encoder(), QStringLiteral("txtED"));
-        auto* LinkList = child<QPlainTextEdit>(w.launcher(), QStringLiteral("LinkList"));
+        auto* txtED = child<QPlainTextEdit>(&w, QStringLiteral("txtED"));
+        auto* LinkList = child<QPlainTextEdit>(&w, QStringLiteral("LinkList"));
         QVERIFY(w.sheet(QStringLiteral("T3Sht"))->isAncestorOf(txtED));
         QVERIFY(w.sheet(QStringLiteral("T2Sht"))->isAncestorOf(LinkList));
         LinkList->setPlainText(QStringLiteral("launcher list"));
@@ -215,23 +215,21 @@ private slots:
         QCOMPARE(txtED->toPlainText(), QStringLiteral("encoder input"));
     }
 
-    void mainWindowCopiesTheLibraryGlyphs()
+    // Every icon button shows a picture, and the narrow ones their caption as a hint instead of a stub.
+    void mainWindowButtonsShowPictures()
     {
         TestFolder folder;
         Dialogs::Responder responder;
         TQrel w(nullptr, folder.path());
-        const auto icon = [](const QObject* parent, const char* name) {
-            return parent->findChild<QAbstractButton*>(QLatin1String(name))->icon();
-        };
-        const QIcon paste = icon(w.library(), "btnPaste");
-        const QIcon copy = icon(w.library(), "btnCLink");
-        const QIcon launch = icon(w.library(), "btnLaunch");
-        for (const QIcon& i : {paste, copy, launch})
-            QVERIFY(!i.isNull());
-        QCOMPARE(icon(w.encoder(), "BitBtn6").cacheKey(), paste.cacheKey());
-        QCOMPARE(icon(w.encoder(), "button18").cacheKey(), copy.cacheKey());
-        QCOMPARE(icon(w.launcher(), "Button34").cacheKey(), paste.cacheKey());
-        QCOMPARE(icon(w.launcher(), "Button35").cacheKey(), launch.cacheKey());
+        for (const char* name : {"BitBtn6", "button18", "Button34", "Button35", "btnHome", "btnAbout"})
+            QVERIFY2(!child<QAbstractButton>(&w, QLatin1String(name))->icon().isNull(), name);
+        const QList<QToolButton*> tools = w.library()->findChildren<QToolButton*>();
+        QVERIFY(tools.size() >= 18);
+        for (const QToolButton* button : tools) {
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
     }
 };
 

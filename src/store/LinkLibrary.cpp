@@ -1,0 +1,172 @@
+#include "store/LinkLibrary.h"
+
+#include "platform/IniFile.h"
+#include "platform/LinkOrder.h"
+#include "store/CategoryListModel.h"
+#include "store/LinkEdits.h"
+#include "store/Settings.h"
+
+#include <QFileInfo>
+
+LinkLibrary::LinkLibrary(QObject* parent) : QObject(parent), m_model(new CategoryListModel(this))
+{
+}
+
+LinkLibrary::~LinkLibrary() = default;
+
+void LinkLibrary::setDataFolder(const QString& dataPath)
+{
+    m_store = LinkStore(dataPath);
+}
+
+const QStringList& LinkLibrary::categories() const
+{
+    return m_model->items();
+}
+
+int LinkLibrary::count() const
+{
+    return static_cast<int>(m_model->size());
+}
+
+QString LinkLibrary::at(int index) const
+{
+    return index >= 0 && index < m_model->size() ? m_model->at(index) : QString();
+}
+
+int LinkLibrary::indexOf(const QString& name) const
+{
+    return static_cast<int>(LinkOrder::indexOfSame(m_model->items(), name));
+}
+
+void LinkLibrary::loadCategoryList()
+{
+    if (!m_store.hasDataFolder() || !QFileInfo::exists(m_store.categoryListPath()))
+        return;
+    m_model->setNames(m_store.readCategoryList());
+    emit categoriesChanged();
+}
+
+LinkLibrary::NameProblem LinkLibrary::checkName(const QString& name, int self) const
+{
+    if (HasForbiddenChar(name) || !LinkStore::isUsableName(name))
+        return NameProblem::Forbidden;
+    const QStringList& names = m_model->items();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i != self && LinkOrder::sameText(names.at(i), name))
+            return NameProblem::Taken;
+    }
+    return NameProblem::None;
+}
+
+int LinkLibrary::listNew(const QString& name, bool writeList)
+{
+    const int index = static_cast<int>(m_model->add(name));
+    if (writeList)
+        m_store.writeCategoryList(m_model->items());
+    if (m_store.hasDataFolder()) {
+        IniFile settings(m_store.settingsPath());
+        Settings::profileInsert(settings, index);
+    }
+    emit categoriesChanged();
+    return index;
+}
+
+int LinkLibrary::addCategory(const QString& name)
+{
+    return listNew(name, true);
+}
+
+int LinkLibrary::appendCategory(const QString& name, const QStringList& lines)
+{
+    QStringList names = m_store.readCategoryList();
+    names.append(name);
+    m_store.writeCategoryList(names);
+    m_store.writeLinks(name, lines);
+    return listNew(name, false);
+}
+
+void LinkLibrary::removeCategory(int index)
+{
+    const QString category = at(index);
+    LinkEdits::trashCategory(m_store, category);
+    if (m_store.hasDataFolder()) {
+        IniFile settings(m_store.settingsPath());
+        Settings::profileRemove(settings, index);
+    }
+    m_model->removeAt(index);
+    m_store.writeCategoryList(m_model->items());
+    emit categoriesChanged();
+}
+
+int LinkLibrary::renameCategory(int index, const QString& name)
+{
+    LinkEdits::renameLinkFile(m_store, at(index), name);
+    // The list and Category.dat follow the file at once, so that a settings file that cannot be written
+    // leaves the links listed under the name they are stored under.
+    m_model->removeAt(index);
+    m_model->add(name);
+    const int newIndex = indexOf(name);
+    m_store.writeCategoryList(m_model->items());
+    if (m_store.hasDataFolder()) {
+        IniFile settings(m_store.settingsPath());
+        Settings::profilePutBack(settings, newIndex, Settings::profileTakeOut(settings, index));
+    }
+    emit categoriesChanged();
+    return newIndex;
+}
+
+void LinkLibrary::relist()
+{
+    if (!m_store.hasDataFolder())
+        return;
+    m_model->setNames(m_store.linkFileNames());
+    emit categoriesChanged();
+}
+
+void LinkLibrary::saveCategoryList() const
+{
+    m_store.writeCategoryList(m_model->items());
+}
+
+QStringList LinkLibrary::readLinks(const QString& category) const
+{
+    return m_store.readLinks(category);
+}
+
+void LinkLibrary::writeLinks(const QString& category, const QStringList& lines) const
+{
+    m_store.writeLinks(category, lines);
+}
+
+QStringList LinkLibrary::sortAndSave(const QString& category, const QStringList& lines) const
+{
+    QStringList sorted = lines;
+    LinkOrder::sort(sorted);
+    m_store.writeLinks(category, sorted);
+    return sorted;
+}
+
+QStringList LinkLibrary::trashLinks(const QString& category, const QStringList& lines) const
+{
+    return LinkEdits::addToTrash(m_store, category, lines);
+}
+
+void LinkLibrary::appendLink(const QString& category, const QString& line) const
+{
+    LinkEdits::appendLink(m_store, category, line);
+}
+
+bool LinkLibrary::removeLink(const QString& category, const QString& line) const
+{
+    return LinkEdits::removeLink(m_store, category, line);
+}
+
+void LinkLibrary::writeTargets(const QString& copyTo, const QString& moveTo) const
+{
+    if (!m_store.hasDataFolder())
+        return;
+    IniFile settings(m_store.settingsPath());
+    settings.writeString(Settings::kCM2, Settings::kCopy, copyTo);
+    settings.writeString(Settings::kCM2, Settings::kMove, moveTo);
+}
