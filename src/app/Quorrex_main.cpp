@@ -14,10 +14,18 @@
 #include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
 #include "store/Settings.h"
+#include "support/ContributorPage.h"
+#include "support/MoreSoftwarePage.h"
+#include "support/SupportCommands.h"
+#include "support/SupportPage.h"
+#include "support/SupportPrompt.h"
 #include "tools/EncoderPage.h"
+#include "tools/ImageLinkPage.h"
+#include "tools/LinkReferencePage.h"
 #include "tools/LinkExtractorPage.h"
 #include "tools/LinkSearcherPage.h"
 #include "tools/MassLauncherPage.h"
+#include "tools/SynchronizerPage.h"
 #include "ui_Quorrex_main.h"
 
 #include <QApplication>
@@ -154,17 +162,19 @@ void TQrel::createPages()
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
     addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), m_searcher = new LinkSearcherPage(context));
     addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), m_extractor = new LinkExtractorPage(context));
-    addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"), nullptr);
-    addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), nullptr);
+    addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"),
+             m_imageLinks = new ImageLinkPage);
+    addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), new SynchronizerPage(context));
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
     addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), nullptr);
     addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), m_encoder = new EncoderPage);
     addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), m_launcher = new MassLauncherPage);
     addSheet(QStringLiteral("ShoterSht"), QStringLiteral("Link Shoter"), nullptr);
-    addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"), nullptr);
-    addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), nullptr);
-    addSheet(QStringLiteral("shtMore"), QStringLiteral("More Software"), nullptr);
-    addSheet(QStringLiteral("shtContrib"), QStringLiteral("Contributor List"), nullptr);
+    addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"),
+             m_linkRef = new LinkReferencePage(m_programFolder));
+    addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), new SupportPage);
+    addSheet(QStringLiteral("shtMore"), QStringLiteral("More Software"), m_more = new MoreSoftwarePage);
+    addSheet(QStringLiteral("shtContrib"), QStringLiteral("Contributor List"), new ContributorPage);
     addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), nullptr);
 }
 
@@ -197,6 +207,13 @@ void TQrel::connectHandlers()
         group->addButton(button);
         connect(button, &QToolButton::clicked, this, guarded([this, button] { spdKVClick(button); }));
     }
+    connect(m_ui->btnUpdate, &QAbstractButton::clicked, this,
+            guarded([this] { SupportCommands::btnUpdateClick(this, m_ui->lu->text()); }));
+    connect(m_ui->btnAbout, &QAbstractButton::clicked, this, guarded([this] { SupportCommands::btnAboutClick(this); }));
+    connect(m_ui->btnDonate, &QAbstractButton::clicked, this, guarded([this] { SupportCommands::Button1Click22(this); }));
+    connect(m_ui->btnHome, &QAbstractButton::clicked, this,
+            guarded([this] { SupportCommands::btnHomeClick(m_ui->btnHome); }));
+    SupportCommands::setUpHomeButton(m_ui->btnHome);
     m_ui->lu->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { luDblClick(); }));
     m_ui->Icon->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { IconDblClick(); }));
     // A click in the launcher's list recomputes the extractor page's enabling.
@@ -242,6 +259,7 @@ void TQrel::FormCreate()
         m_clipboard.LastMoveTo = settings.readString(Settings::kCM2, Settings::kMove);
         DataPath = m_programFolder;
         m_linkLibrary->setDataFolder(DataPath);
+        m_imageLinks->setDataPath(DataPath);
         m_library->loadCategoryList();
     } catch (...) {
         failure = std::current_exception();
@@ -249,6 +267,9 @@ void TQrel::FormCreate()
 
     m_ui->title->setText(QStringLiteral("Quorrel"));
     m_ui->cpr->setText(kOwnerLine);
+    // The support window opens even after a failed read; the read's error is shown after it.
+    if (SupportPrompt::shouldShowSupportAtStart())
+        SupportCommands::Button1Click22(this);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -277,6 +298,8 @@ bool TQrel::event(QEvent* event)
 void TQrel::FormActivate()
 {
     ++m_activations;
+    m_imageLinks->loadHelp();
+    m_more->FillMore(m_ui->title->text());
     emit activated();
 }
 
@@ -320,6 +343,7 @@ void TQrel::showPageGroup(PageGroup group)
         break;
     case PageGroup::LinkReference:
         show("LRSht");
+        m_linkRef->openPage();
         break;
     case PageGroup::Support:
         show("SupSht");

@@ -10,6 +10,9 @@ namespace Ui {
 class TQrel;
 }
 class EncoderPage;
+class ImageLinkPage;
+class LinkReferencePage;
+class MoreSoftwarePage;
 class LinkExtractorPage;
 class LinkLibrary;
 class LinkLibraryPage;
@@ -80,6 +83,9 @@ private:
     EncoderPage* m_encoder = nullptr;
     MassLauncherPage* m_launcher = nullptr;
     LinkExtractorPage* m_extractor = nullptr;
+    ImageLinkPage* m_imageLinks = nullptr;
+    LinkReferencePage* m_linkRef = nullptr;
+    MoreSoftwarePage* m_more = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* Timer1 = nullptr;
     bool m_shownOnce = false;

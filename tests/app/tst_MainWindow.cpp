@@ -135,6 +135,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QStringList, tabs);
         TestFolder folder;
+        // The link reference reports its missing workbook in a box.
+        Dialogs::Responder responder;
         TQrel w(nullptr, folder.path());
         QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("spdTools")), Qt::LeftButton);
         QToolButton* b = w.findChild<QToolButton*>(button);

@@ -19,6 +19,10 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_registry.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_registry.path());
+        // The user has switched the support window at start off, so a window under test opens alone;
+        // tests of that window set the value themselves.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex"))
+            .setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
     }
 
     // The data folder with a trailing separator.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/MakerSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// What the support windows and pages share: their data files, the address a control carries, and
+// clicks and hovers on controls that have no such signal.
+namespace SupportUi {
+
+// The maker's settings and the lists, from the resources.
+MakerSettings maker();
+QStringList moreSoftwareList();
+QStringList contributorList();
+
+// The address a control opens is its "HelpKeyword" property. An empty address disables the control
+// and its hint says so; `what` names the value ("The maker's home page").
+void setAddress(QWidget* control, const QString& address, const QString& what);
+QString helpKeyword(const QObject* control);
+
+// Hands the control's address to the desktop; nothing when it is empty.
+void openKeyword(const QObject* control, int showMode);
+
+// Runs action (through the guard) on a left click released over the widget.
+void onClick(QWidget* widget, std::function<void()> action);
+// Runs enter when the mouse comes over the widget or moves on it, leave when it goes.
+void onHover(QWidget* widget, std::function<void()> enter, std::function<void()> leave);
+
+// Makes the sheet of that name of the page control holding `from` the active page; returns the
+// sheet, null when there is none.
+QWidget* showSheet(QWidget* from, const QString& name);
+
+// A colour given as the old layout's number: blue, green and red from the high byte down.
+QString colorName(unsigned value);
+void setTextColor(QWidget* widget, unsigned value);
+void setBackground(QWidget* widget, unsigned value);
+
+} // namespace SupportUi

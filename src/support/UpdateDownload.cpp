@@ -1,0 +1,73 @@
+#include "support/UpdateDownload.h"
+
+#include "platform/AppError.h"
+#include "platform/TextFile.h"
+#include "support/UpdateCheck.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkInformation>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+bool UpdateDownloader::DownloadToFile(const QString& address, const QString& fileName) const
+{
+    if (!UpdateCheck::isWebAddress(address))
+        return false;
+    const QUrl url(address);
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply* reply = manager.get(request);
+
+    // A redirect may not leave the scheme (an https check never goes on over http, nor the reverse).
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, &url](const QUrl& target) {
+        if (target.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0)
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxSize)
+            reply->abort();
+    });
+    // The transfer timeout restarts with every byte; a server that trickles bytes still ends here.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline.start(m_timeoutMs * 4);
+
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    const QByteArray body = ok ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    if (!ok || body.size() > kMaxSize)
+        return false;
+    try {
+        TextFile::writeBytes(fileName, body);
+    } catch (const AppError&) {
+        return false;
+    }
+    return true;
+}
+
+bool UpdateDownloader::isConnected()
+{
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return true;
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+        return true;
+    return info->reachability() != QNetworkInformation::Reachability::Disconnected;
+}

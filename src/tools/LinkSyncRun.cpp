@@ -1,0 +1,143 @@
+#include "tools/LinkSyncRun.h"
+
+#include "platform/AppError.h"
+#include "platform/TextFile.h"
+#include "store/SWSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <filesystem>
+
+using LinkSync::Action;
+using LinkSync::Side;
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec) && !ec;
+}
+
+// A file marked read-only stays as it is, whoever runs the program: replacing it by a rename would
+// get past the mark, which a privileged user's write would ignore too.
+bool isReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && !info.isSymLink() && (!info.isWritable() || !(info.permissions() & anyWrite));
+}
+
+} // namespace
+
+LinkSyncRun::LinkSyncRun(LinkStore primary, LinkStore secondary)
+    : m_stores{std::move(primary), std::move(secondary)}
+{
+    for (int i = 0; i < 2; ++i) {
+        m_lists[i] = LinkSync::readLinesIfAny(m_stores[i].categoryListPath());
+        m_listed[i] = LinkSync::TextIndex(m_lists[i]);
+    }
+}
+
+void LinkSyncRun::performAll(const QList<Action>& actions)
+{
+    for (const Action& action : actions)
+        perform(action);
+}
+
+void LinkSyncRun::perform(const Action& action)
+{
+    switch (action.kind) {
+    case Action::Kind::Settle:
+        settle(action.side, action.name);
+        break;
+    case Action::Kind::Copy:
+        copy(action.side, action.name);
+        break;
+    case Action::Kind::Merge:
+        mergeFiles(action.name);
+        break;
+    case Action::Kind::Skip:
+        m_skipped.append(action.name);
+        break;
+    }
+}
+
+bool LinkSyncRun::insideEitherFolder(const QString& path) const
+{
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return true; // no such folder: nothing can be written there
+    for (const LinkStore& side : m_stores) {
+        const QString root = QFileInfo(side.dataPath()).canonicalFilePath();
+        if (!root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+int LinkSyncRun::refusal(Side side, const QString& path) const
+{
+    if (side == Side::Secondary) {
+        if (QFileInfo(path).isSymLink())
+            return ELOOP;
+        if (!insideEitherFolder(path))
+            return EXDEV;
+    }
+    return isReadOnly(path) ? EACCES : 0;
+}
+
+void LinkSyncRun::checkTarget(Side side, const QString& path) const
+{
+    if (const int code = refusal(side, path))
+        throw AppError::cannotCreate(path, AppError::systemText(code));
+}
+
+void LinkSyncRun::settle(Side side, const QString& name)
+{
+    const int i = index(side);
+    if (!m_listed[i].contains(name)) {
+        m_lists[i].append(name);
+        m_listed[i].append(name);
+    }
+    const LinkStore& target = store(side);
+    checkTarget(side, target.categoryListPath());
+    target.writeCategoryList(m_lists[i]);
+    const QString folder = target.linkFolder();
+    errno = 0;
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        throw AppError::cannotCreate(folder, AppError::systemText(errno ? errno : EACCES));
+}
+
+void LinkSyncRun::copy(Side from, const QString& name)
+{
+    const QString source = store(from).linkFilePath(name);
+    const QString target = store(LinkSync::other(from)).linkFilePath(name);
+    // One file under two names (a partner folder whose Link folder leads to ours): copying it onto
+    // itself changes nothing.
+    if (QFileInfo::exists(source) && QFileInfo::exists(target) && sameFile(source, target))
+        return;
+    int code = refusal(LinkSync::other(from), target);
+    if (!code && from == Side::Secondary && QFileInfo(source).isSymLink())
+        code = ELOOP;
+    if (code)
+        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
+    SWSystem::CopyFileOrRaise(source, target, true);
+}
+
+void LinkSyncRun::mergeFiles(const QString& name)
+{
+    const QString primaryFile = store(Side::Primary).linkFilePath(name);
+    const QString secondaryFile = store(Side::Secondary).linkFilePath(name);
+    if (QFileInfo::exists(primaryFile) && QFileInfo::exists(secondaryFile) &&
+        sameFile(primaryFile, secondaryFile))
+        return;
+    checkTarget(Side::Primary, primaryFile);
+    checkTarget(Side::Secondary, secondaryFile);
+    LinkSync::Merged merged =
+        LinkSync::merge(LinkSync::readLinesIfAny(primaryFile), LinkSync::readLinesIfAny(secondaryFile));
+    TextFile::writeLines(primaryFile, merged.primary);
+    TextFile::writeLines(secondaryFile, merged.secondary);
+}

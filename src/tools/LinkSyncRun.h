@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/LinkStore.h"
+#include "tools/LinkSync.h"
+
+#include <QString>
+#include <QStringList>
+
+// One "Synchronize": performs the steps of LinkSync::plan on the two data folders in order. A failed step
+// throws AppError and ends the run; what was written before stays. Every file is replaced whole (a failed
+// write leaves the old file). The partner's folder is outside input: its symbolic links are neither read
+// nor written by a copy or a merge, and nothing is written outside the two data folders.
+class LinkSyncRun final
+{
+public:
+    // Reads both sides' Category.dat; the lists then gather every name the run adds.
+    LinkSyncRun(LinkStore primary, LinkStore secondary);
+
+    void perform(const LinkSync::Action& action);
+    void performAll(const QList<LinkSync::Action>& actions);
+
+    // The names that could not be file names, in the order met: nothing was written for them.
+    const QStringList& skipped() const { return m_skipped; }
+    // The category list of a side as the run leaves it.
+    const QStringList& categoryList(LinkSync::Side side) const { return m_lists[index(side)]; }
+
+private:
+    static int index(LinkSync::Side side) { return side == LinkSync::Side::Primary ? 0 : 1; }
+    const LinkStore& store(LinkSync::Side side) const { return m_stores[index(side)]; }
+
+    void settle(LinkSync::Side side, const QString& name);
+    void copy(LinkSync::Side from, const QString& name);
+    void mergeFiles(const QString& name);
+    // Why a file may not be written (an error code), 0 when it may: a read-only file; on the partner's
+    // side a symbolic link (the write would land wherever it points) or a file whose folder leads out of
+    // both data folders.
+    int refusal(LinkSync::Side side, const QString& path) const;
+    void checkTarget(LinkSync::Side side, const QString& path) const;
+    bool insideEitherFolder(const QString& path) const;
+
+    LinkStore m_stores[2];
+    QStringList m_lists[2];
+    LinkSync::TextIndex m_listed[2];
+    QStringList m_skipped;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/PageContext.h"
+#include "tools/LinkSync.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class SynchronizerPage;
+}
+class QListWidget;
+
+// The link synchronizer page (sheet LSyncSht): compares this data folder with a second copy's and copies
+// or merges the ticked categories' link files between them.
+class SynchronizerPage final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Without a library (the page alone) there is no data folder and nothing is synchronized.
+    explicit SynchronizerPage(const PageContext& context, QWidget* parent = nullptr);
+    explicit SynchronizerPage(QWidget* parent = nullptr) : SynchronizerPage(PageContext{}, parent) {}
+    ~SynchronizerPage() override;
+
+    // Handlers.
+    void SSLClick();
+    void btnCompareClick();
+    void cmbSMChange();
+    void btnSyncClick();
+    // Tick all (Tag 1), none (Tag 0) or the inverse (Tag 2) of the list under the Sender.
+    void Button4Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
+    void Button12Click(QObject* Sender);
+
+    // The two folders of the last "Compare"; "Synchronize" works from them, not from the partner box.
+    QString PrimaryPath;
+    QString SecondaryPath;
+
+    Ui::SynchronizerPage* ui() const { return m_ui.get(); }
+
+private:
+    void fillLists(const LinkSync::Comparison& comparison);
+    void synchronize();
+    int selectedCategory() const;
+    void reloadCategories(int position);
+    LinkSync::Mode mode() const;
+    static void tick(QListWidget* list, int how);
+
+    std::unique_ptr<Ui::SynchronizerPage> m_ui;
+    PageContext m_context;
+    // The values of the both-list's rows, as "Compare" took them.
+    QList<LinkSync::BothRow> m_rows;
+    // The picker gives the file last chosen in it even when cancelled.
+    QString m_lastPicked;
+};

@@ -1,0 +1,187 @@
+#include "common/TestSupport.h"
+#include "platform/AppError.h"
+#include "store/LinkStore.h"
+#include "tools/LinkSyncRun.h"
+
+#include <cerrno>
+
+using LinkSync::Action;
+using LinkSync::Side;
+using K = LinkSync::Action::Kind;
+
+namespace {
+
+const auto P = Side::Primary;
+const auto S = Side::Secondary;
+
+// The error text of the run, or empty when it ended well.
+QString runAll(LinkSyncRun& run, const QList<Action>& actions)
+{
+    try {
+        run.performAll(actions);
+    } catch (const AppError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLinkSyncRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void copiesAndAppendsNamesAtTheEnd()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Category.dat"), {"Zeta", "Alpha"});
+        here.writeLines(QStringLiteral("Link/Alpha.dat"), {"a=1", "b=2"});
+        there.writeLines(QStringLiteral("Category.dat"), {"Beta"});
+        there.writeLines(QStringLiteral("Link/Beta.dat"), {"x=9"});
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, {{K::Settle, S, "Alpha"},
+                              {K::Copy, P, "Alpha"},
+                              {K::Settle, P, "Beta"},
+                              {K::Copy, S, "Beta"}}),
+                 QString());
+        QCOMPARE(there.readLines(QStringLiteral("Category.dat")), (QStringList{"Beta", "Alpha"}));
+        QCOMPARE(here.readLines(QStringLiteral("Category.dat")), (QStringList{"Zeta", "Alpha", "Beta"}));
+        QCOMPARE(there.read(QStringLiteral("Link/Alpha.dat")), here.read(QStringLiteral("Link/Alpha.dat")));
+        QCOMPARE(here.readLines(QStringLiteral("Link/Beta.dat")), QStringList{"x=9"});
+    }
+
+    void settlingMakesTheLinkFolderAndSavesEvenAListedName()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Category.dat"), {"A"});
+        there.write(QStringLiteral("Category.dat"), "a\n"); // an LF file becomes CR LF: it was saved
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        run.perform({K::Settle, S, "A"});
+        QCOMPARE(there.read(QStringLiteral("Category.dat")), QByteArray("a\r\n"));
+        QVERIFY(QFileInfo(there.file(QStringLiteral("Link"))).isDir());
+    }
+
+    void aMissingSourceStopsTheRunAfterWhatWasDone()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Category.dat"), {"Has", "Lacks"});
+        here.writeLines(QStringLiteral("Link/Has.dat"), {"h=1"});
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        const QString error = runAll(run, {{K::Settle, S, "Has"},
+                                           {K::Copy, P, "Has"},
+                                           {K::Settle, S, "Lacks"},
+                                           {K::Copy, P, "Lacks"},
+                                           {K::Settle, S, "Never"}});
+        QCOMPARE(error, QStringLiteral("Copy Failed (%1): %2").arg(ENOENT).arg(there.file("Link/Lacks.dat")));
+        QCOMPARE(there.readLines(QStringLiteral("Link/Has.dat")), QStringList{"h=1"});
+        QCOMPARE(there.readLines(QStringLiteral("Category.dat")), (QStringList{"Has", "Lacks"}));
+    }
+
+    void aReadOnlyTargetStaysAsItIs()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Link/N.dat"), {"new=1"});
+        there.writeLines(QStringLiteral("Link/N.dat"), {"old=1"});
+        const QString target = there.file(QStringLiteral("Link/N.dat"));
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, {{K::Copy, P, "N"}}),
+                 QStringLiteral("Copy Failed (%1): %2").arg(EACCES).arg(target));
+        QCOMPARE(there.readLines(QStringLiteral("Link/N.dat")), QStringList{"old=1"});
+        QVERIFY(runAll(run, {{K::Merge, P, "N"}}).startsWith(QStringLiteral("Cannot create file")));
+        QCOMPARE(there.readLines(QStringLiteral("Link/N.dat")), QStringList{"old=1"});
+        QCOMPARE(here.readLines(QStringLiteral("Link/N.dat")), QStringList{"new=1"});
+    }
+
+    void findsThePartnersFilesWhateverTheirCase()
+    {
+        TestFolder here;
+        TestFolder there;
+        there.writeLines(QStringLiteral("Link/NEWS.dat"), {"n=1"});
+        here.writeLines(QStringLiteral("Link/News.dat"), {"m=1"});
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        run.perform({K::Merge, P, "News"});
+        QCOMPARE(there.readLines(QStringLiteral("Link/NEWS.dat")), (QStringList{"n=1", "m=1"}));
+        QCOMPARE(here.readLines(QStringLiteral("Link/News.dat")), (QStringList{"m=1", "n=1"}));
+        QVERIFY(!there.exists(QStringLiteral("Link/News.dat")));
+    }
+
+    void mergingNeedsTheLinkFolders()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QVERIFY(runAll(run, {{K::Merge, P, "A"}}).startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(!there.exists(QStringLiteral("Link")));
+    }
+
+    void skipsNamesThatCannotBeFileNames()
+    {
+        TestFolder here;
+        TestFolder there;
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        run.performAll({{K::Skip, S, "../x"}, {K::Skip, P, "a:b"}});
+        QCOMPARE(run.skipped(), (QStringList{"../x", "a:b"}));
+        QVERIFY(!there.exists(QStringLiteral("Category.dat")));
+    }
+
+    // A partner's file that is a symbolic link is neither written through nor copied from: it may lead
+    // anywhere.
+    void neverFollowsThePartnersLinks()
+    {
+        TestFolder here;
+        TestFolder there;
+        TestFolder outside;
+        outside.writeLines(QStringLiteral("victim.txt"), {"keep"});
+        here.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        there.writeLines(QStringLiteral("Link/Keep.dat"), {});
+        QVERIFY(QFile::link(outside.file(QStringLiteral("victim.txt")),
+                            there.file(QStringLiteral("Link/A.dat"))));
+        QVERIFY(QFile::link(outside.file(QStringLiteral("victim.txt")),
+                            there.file(QStringLiteral("Category.dat"))));
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        for (const Action& step : QList<Action>{{K::Merge, P, "A"}, {K::Settle, S, "A"}})
+            QVERIFY(runAll(run, {step}).startsWith(QStringLiteral("Cannot create file")));
+        const QString refused = QStringLiteral("Copy Failed (%1): ").arg(ELOOP);
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}), refused + there.file(QStringLiteral("Link/A.dat")));
+        QCOMPARE(runAll(run, {{K::Copy, S, "A"}}), refused + here.file(QStringLiteral("Link/A.dat")));
+        QCOMPARE(outside.readLines(QStringLiteral("victim.txt")), QStringList{"keep"});
+        QCOMPARE(here.readLines(QStringLiteral("Link/A.dat")), QStringList{"a=1"});
+    }
+
+    // A partner whose Link folder leads out of both data folders gets nothing written into it.
+    void writesNothingOutsideBothFolders()
+    {
+        TestFolder here;
+        TestFolder there;
+        TestFolder outside;
+        here.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        QVERIFY(QFile::link(outside.path(), there.file(QStringLiteral("Link"))));
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(
+            runAll(run, {{K::Copy, P, "A"}}),
+            QStringLiteral("Copy Failed (%1): %2").arg(EXDEV).arg(there.file(QStringLiteral("Link/A.dat"))));
+        QVERIFY(runAll(run, {{K::Merge, P, "A"}}).startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(QDir(outside.path()).isEmpty());
+    }
+
+    // A partner whose Link folder is ours: a file copied onto itself must not be lost.
+    void aFileCopiedOntoItselfStaysWhole()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Link/A.dat"), {"a=1", "b=2"});
+        QVERIFY(QFile::link(here.file(QStringLiteral("Link")), there.file(QStringLiteral("Link"))));
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}, {K::Copy, S, "A"}, {K::Merge, P, "A"}}), QString());
+        QCOMPARE(here.readLines(QStringLiteral("Link/A.dat")), (QStringList{"a=1", "b=2"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkSyncRun)
+#include "tst_LinkSyncRun.moc"
