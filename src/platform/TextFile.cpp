@@ -229,6 +229,16 @@ ReadStatus readFile(const QString& path, QByteArray& bytes, int& error)
 {
     error = 0;
     bytes.resize(0);
+    // A file compiled into the program is read as it is; it is never a pipe or a device.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly)) {
+            error = ENOENT;
+            return ReadStatus::Missing;
+        }
+        bytes = resource.readAll();
+        return ReadStatus::Read;
+    }
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
     // The type first: opening a pipe would wait for a writer, and a device never ends.
