@@ -87,6 +87,11 @@ QString reasonOf(const QFileDevice& file)
 
 namespace TextFile {
 
+QChar fromWindows1252(unsigned char byte)
+{
+    return cp1252Char(byte);
+}
+
 QString fromWindows1252(QByteArrayView bytes)
 {
     QString out;

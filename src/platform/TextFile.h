@@ -58,6 +58,7 @@ QByteArray toBytes(const QString& text);
 std::optional<QByteArray> toWindows1252(QStringView text);
 // Bytes read as Windows-1252.
 QString fromWindows1252(QByteArrayView bytes);
+QChar fromWindows1252(unsigned char byte);
 QStringList splitLines(const QString& text);
 QByteArray encodeLines(const QStringList& lines);
 // In the format's encoding when every character fits, else in UTF-8.

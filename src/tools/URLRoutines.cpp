@@ -107,22 +107,37 @@ QString decodeMixed(QByteArrayView bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    QString out;
-    out.reserve(n);
+    // No byte gives more than one UTF-16 character; a four-byte sequence gives two.
+    QString out(n, Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size() * 2);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* const begin = dst;
     qsizetype i = 0;
     while (i < n) {
-        qsizetype run = i;
-        qsizetype length = 0;
-        while (run < n && (length = utf8SequenceAt(data, run, n)) > 0)
-            run += length;
-        if (run > i)
-            out += QString::fromUtf8(bytes.sliced(i, run - i));
-        if (run < n) {
-            out += TextFile::fromWindows1252(bytes.sliced(run, 1));
-            ++run;
+        const unsigned char b = data[i];
+        if (b < 0x80) {
+            *dst++ = b;
+            ++i;
+            continue;
         }
-        i = run;
+        const qsizetype length = utf8SequenceAt(data, i, n);
+        if (length == 0) {
+            *dst++ = TextFile::fromWindows1252(b).unicode();
+            ++i;
+            continue;
+        }
+        char32_t code = b & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            code = (code << 6) | (data[i + k] & 0x3F);
+        if (code >= 0x10000) {
+            *dst++ = static_cast<char16_t>(0xD7C0 + (code >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
+        } else {
+            *dst++ = static_cast<char16_t>(code);
+        }
+        i += length;
     }
+    out.truncate(dst - begin);
     return out;
 }
 
@@ -207,9 +222,11 @@ QString DecodeEscaped(const QString& text, char esc)
 {
     const QByteArray bytes = UrlBytes::decodeEscaped(TextFile::toBytes(text), esc);
     // A decoded byte-order mark is a character of the text, not the mark of a file, so it stays.
-    if (QByteArrayView(bytes).isValidUtf8())
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return decodeMixed(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
         return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
-    return decodeMixed(bytes);
+    return TextFile::decode(bytes);
 }
 
 QString URLDecode(const QString& text)
