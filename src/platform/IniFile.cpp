@@ -3,84 +3,207 @@
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
 
-#include <QFile>
-#include <SimpleIni.h>
-
-#include <algorithm>
-#include <string>
+#include <optional>
+#include <vector>
 
 namespace {
 
-std::string bytes(const QString& text)
+bool isBreak(char c)
 {
-    return text.toStdString();
+    return c == '\r' || c == '\n';
 }
 
-QString text(const char* bytes)
+// One line of the file: where its text and its line break are.
+struct Line
 {
-    return bytes ? TextFile::decode(QByteArray(bytes)) : QString();
+    qsizetype start = 0;
+    qsizetype end = 0;      // end of the text
+    qsizetype breakEnd = 0; // end of the line break (end when the file ends without one)
+};
+
+std::vector<Line> linesOf(const QByteArray& bytes)
+{
+    std::vector<Line> lines;
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        Line line{start, start, start};
+        while (line.end < n && !isBreak(bytes.at(line.end)))
+            ++line.end;
+        line.breakEnd = line.end;
+        if (line.breakEnd < n) {
+            // CR LF is one break; any other break character ends the line alone.
+            if (bytes.at(line.breakEnd) == '\r' && line.breakEnd + 1 < n &&
+                bytes.at(line.breakEnd + 1) == '\n')
+                line.breakEnd += 2;
+            else
+                ++line.breakEnd;
+        }
+        lines.push_back(line);
+        start = line.breakEnd;
+    }
+    return lines;
+}
+
+struct Parsed
+{
+    enum class Kind
+    {
+        Other,
+        Section,
+        Entry
+    };
+    Kind kind = Kind::Other;
+    QString name;         // section or key
+    QString value;        // of an entry
+    qsizetype equals = 0; // byte offset of "=" in an entry line
+};
+
+Parsed parse(const QByteArray& bytes, const Line& line)
+{
+    const QByteArray raw = bytes.sliced(line.start, line.end - line.start);
+    const QString text = TextFile::decode(raw);
+    const QString trimmed = text.trimmed();
+    Parsed parsed;
+    if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
+        return parsed;
+    if (trimmed.startsWith(QLatin1Char('['))) {
+        const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            parsed.kind = Parsed::Kind::Section;
+            parsed.name = trimmed.mid(1, close - 1).trimmed();
+        }
+        return parsed;
+    }
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return parsed;
+    parsed.name = text.left(eq).trimmed();
+    if (parsed.name.isEmpty())
+        return parsed;
+    parsed.kind = Parsed::Kind::Entry;
+    parsed.value = text.mid(eq + 1).trimmed();
+    // "=" is ASCII in both encodings, so the first one in the bytes is the one in the text.
+    parsed.equals = line.start + raw.indexOf('=');
+    return parsed;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool holdsLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+}
+
+// Walks the entries of one section (every section of that name, as a profile reader does).
+template <typename Visit> void forEachEntry(const QByteArray& bytes, const QString& section, Visit visit)
+{
+    bool inSection = section.isEmpty();
+    for (const Line& line : linesOf(bytes)) {
+        const Parsed parsed = parse(bytes, line);
+        if (parsed.kind == Parsed::Kind::Section)
+            inSection = sameName(parsed.name, section);
+        else if (inSection && parsed.kind == Parsed::Kind::Entry && !visit(line, parsed))
+            return;
+    }
 }
 
 } // namespace
 
-struct IniFile::Data
+IniFile::IniFile(const QString& path) : m_path(path)
 {
-    CSimpleIniA ini{false, false, false};
-};
-
-IniFile::IniFile(const QString& path)
-    : m_path(path), m_data(std::make_unique<Data>())
-{
-    // Windows writes "key=value" without blanks around "=".
-    m_data->ini.SetSpaces(false);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        m_data->ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
-    }
+    // A file that cannot be read (or is no file at all) reads as empty, as a missing one does.
+    int error = 0;
+    if (TextFile::readFile(path, m_bytes, error) != TextFile::ReadStatus::Read)
+        m_bytes.clear();
 }
-
-IniFile::~IniFile() = default;
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const char* value = m_data->ini.GetValue(bytes(section).c_str(), bytes(key).c_str(), nullptr);
-    return value ? text(value) : defaultValue;
+    std::optional<QString> found;
+    forEachEntry(m_bytes, section, [&](const Line&, const Parsed& entry) {
+        if (sameName(entry.name, key))
+            found = entry.value;
+        return !found;
+    });
+    return found ? *found : defaultValue;
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
-    CSimpleIniA::TNamesDepend names;
-    m_data->ini.GetAllKeys(bytes(section).c_str(), names);
-    names.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList result;
-    for (const auto& entry : names)
-        result.append(text(entry.pItem));
+    forEachEntry(m_bytes, section, [&](const Line&, const Parsed& entry) {
+        if (!result.contains(entry.name, Qt::CaseInsensitive))
+            result.append(entry.name);
+        return true;
+    });
     return result;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    m_data->ini.SetValue(bytes(section).c_str(), bytes(key).c_str(), bytes(value).c_str());
-    save();
-}
-
-void IniFile::save()
-{
-    std::string out;
-    if (m_data->ini.Save(out, false) < 0)
+    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value) || key.trimmed().isEmpty())
         throw AppError::cannotWriteSettings(m_path);
-    // The file is shared with Windows copies of the program: keep its CR LF line ends.
-    QByteArray data;
-    data.reserve(static_cast<qsizetype>(out.size() + out.size() / 16));
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r'))
-            data.append('\r');
-        data.append(out[i]);
+
+    const bool eightBit = TextFile::formatOfBytes(m_bytes).encoding == TextFile::Encoding::Windows1252;
+    const auto encode = [eightBit](const QString& text) {
+        if (eightBit) {
+            if (const std::optional<QByteArray> bytes = TextFile::toWindows1252(text))
+                return *bytes;
+        }
+        return TextFile::toBytes(text);
+    };
+    const std::vector<Line> lines = linesOf(m_bytes);
+    const qsizetype firstBreak = lines.empty() ? -1 : lines.front().end;
+    const QByteArray lineBreak =
+        firstBreak >= 0 && firstBreak < m_bytes.size() && m_bytes.at(firstBreak) == '\n' ? QByteArray("\n")
+                                                                                         : QByteArray("\r\n");
+
+    QByteArray out = m_bytes;
+    // Where the key stands, else where a new key of the section goes.
+    std::optional<Line> keyLine;
+    qsizetype keyEquals = 0;
+    std::optional<Line> lastOfSection;
+    bool inSection = false;
+    for (const Line& line : lines) {
+        const Parsed parsed = parse(m_bytes, line);
+        if (parsed.kind == Parsed::Kind::Section) {
+            if (lastOfSection && inSection)
+                break;
+            inSection = sameName(parsed.name, section);
+            if (inSection)
+                lastOfSection = line;
+        } else if (inSection && parsed.kind == Parsed::Kind::Entry) {
+            lastOfSection = line;
+            if (sameName(parsed.name, key)) {
+                keyLine = line;
+                keyEquals = parsed.equals;
+                break;
+            }
+        }
+    }
+    if (keyLine) {
+        out.replace(keyEquals + 1, keyLine->end - keyEquals - 1, encode(value));
+    } else {
+        const QByteArray entry = encode(key) + '=' + encode(value) + lineBreak;
+        if (lastOfSection) {
+            QByteArray insert = entry;
+            if (lastOfSection->breakEnd == lastOfSection->end)
+                insert.prepend(lineBreak);
+            out.insert(lastOfSection->breakEnd, insert);
+        } else {
+            if (!out.isEmpty() && !isBreak(out.back()))
+                out.append(lineBreak);
+            out.append('[' + encode(section) + ']' + lineBreak + entry);
+        }
     }
     try {
-        TextFile::writeBytes(m_path, data);
+        TextFile::writeBytes(m_path, out);
     } catch (const AppError&) {
         throw AppError::cannotWriteSettings(m_path);
     }
+    m_bytes = std::move(out);
 }

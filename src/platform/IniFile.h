@@ -1,33 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <memory>
-
 
 // A settings file with the semantics of a Windows profile file: sections, keys and string values,
-// key order, comments and bytes of other sections kept as they stand. Every write reaches the file at
-// once (atomically); a missing file reads as empty.
+// names compared without regard to case. A write changes only the line of the key written (or adds
+// it); every other byte stays as it stands, and the new text is written in the file's own encoding
+// (Windows-1252 for a file an 8-bit program wrote, where every character fits). Every write reaches
+// the file at once (atomically); a missing file reads as empty.
 class IniFile final
 {
 public:
     explicit IniFile(const QString& path);
-    ~IniFile();
-    IniFile(const IniFile&) = delete;
-    IniFile& operator=(const IniFile&) = delete;
 
     QString path() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     QStringList keys(const QString& section) const;
 
-    // Throws AppError "Unable to write to <path>" when the file cannot be written.
+    // Throws AppError "Unable to write to <path>" when the file cannot be written, and for a section,
+    // key or value holding a line break (it would add lines of its own to the file).
     void writeString(const QString& section, const QString& key, const QString& value);
 
 private:
-    void save();
-
     QString m_path;
-    struct Data;
-    std::unique_ptr<Data> m_data;
+    QByteArray m_bytes;
 };

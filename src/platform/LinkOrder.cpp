@@ -29,18 +29,34 @@ const QCollator& collator()
     return instance;
 }
 
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// Between texts the collation finds equal (case, width, ligatures, ignorable characters).
+int tieBreak(const QString& a, const QString& b)
+{
+    return sign(a.compare(b, Qt::CaseInsensitive));
+}
+
 } // namespace
 
 namespace LinkOrder {
 
 int compare(const QString& a, const QString& b)
 {
-    return collator().compare(a, b);
+    // QCollator answers an empty text without asking the collation, which may find it equal to a
+    // text of ignorable characters; the sort key is asked instead so that both always agree.
+    const int collated = (a.isEmpty() || b.isEmpty())
+                             ? sign(collator().sortKey(a).compare(collator().sortKey(b)))
+                             : sign(collator().compare(a, b));
+    return collated != 0 ? collated : tieBreak(a, b);
 }
 
 bool sameText(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0 || compare(a, b) == 0;
+    return compare(a, b) == 0;
 }
 
 qsizetype indexOfSame(const QStringList& list, const QString& text)
@@ -52,9 +68,17 @@ qsizetype indexOfSame(const QStringList& list, const QString& text)
     return -1;
 }
 
-QCollatorSortKey sortKey(const QString& text)
+SortKey::SortKey(const QString& text) : m_collation(collator().sortKey(text)), m_text(text) {}
+
+int SortKey::compare(const SortKey& other) const
 {
-    return collator().sortKey(text);
+    const int collated = sign(m_collation.compare(other.m_collation));
+    return collated != 0 ? collated : tieBreak(m_text, other.m_text);
+}
+
+SortKey sortKey(const QString& text)
+{
+    return SortKey(text);
 }
 
 namespace {
@@ -65,7 +89,7 @@ void sortByKeys(QStringList& lines)
     const qsizetype n = lines.size();
     if (n < 2)
         return;
-    std::vector<QCollatorSortKey> keys;
+    std::vector<SortKey> keys;
     keys.reserve(static_cast<size_t>(n));
     for (const QString& line : std::as_const(lines))
         keys.push_back(sortKey(line));

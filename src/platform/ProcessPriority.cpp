@@ -11,17 +11,38 @@
 
 namespace ProcessPriority {
 
-void raise()
+Level current()
 {
+#if defined(Q_OS_WIN)
+    return static_cast<Level>(GetPriorityClass(GetCurrentProcess()));
+#else
+    errno = 0;
+    const int value = getpriority(PRIO_PROCESS, 0);
+    return errno == 0 ? value : 0;
+#endif
+}
+
+Level raise()
+{
+    const Level previous = current();
 #if defined(Q_OS_WIN)
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
 #else
-    // The nice value closest to the high class; only ever raised, never lowered.
+    // The nice value closest to the high class; never lowered by raising.
     constexpr int kHigh = -10;
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0 && current > kHigh)
+    if (previous > kHigh)
         setpriority(PRIO_PROCESS, 0, kHigh);
+#endif
+    return previous;
+}
+
+void restore(Level previous)
+{
+#if defined(Q_OS_WIN)
+    SetPriorityClass(GetCurrentProcess(), static_cast<DWORD>(previous));
+#else
+    if (current() != previous)
+        setpriority(PRIO_PROCESS, 0, previous);
 #endif
 }
 

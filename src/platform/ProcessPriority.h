@@ -3,8 +3,18 @@
 // The priority of the whole program against other work on the machine.
 namespace ProcessPriority {
 
-// Raises the process to the high priority class. Where the system refuses (an ordinary user may not
-// raise a priority on every system), the program goes on at the priority it has. Nothing lowers it again.
-void raise();
+// A priority as the system states it (on Unix the nice value).
+using Level = int;
+
+// The priority the program runs at now.
+Level current();
+
+// Raises the process to the high priority class and returns the priority it had, for restore. Where
+// the system refuses (an ordinary user may not raise a priority on every system), the program goes on
+// at the priority it has.
+Level raise();
+
+// Puts back a priority raise returned, so that programs started later do not inherit the raised one.
+void restore(Level previous);
 
 } // namespace ProcessPriority

@@ -39,14 +39,7 @@ qsizetype SortedStringList::indexOf(const QString& text) const
 {
     const auto first = std::lower_bound(m_items.cbegin(), m_items.cend(), text,
                                         [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
-    for (auto it = first; it != m_items.cend() && LinkOrder::compare(*it, text) == 0; ++it) {
-        if (LinkOrder::sameText(*it, text))
-            return it - m_items.cbegin();
-    }
-    // Entries equal without regard to case but apart in the collation (rare): fall back to a scan.
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
+    if (first != m_items.cend() && LinkOrder::sameText(*first, text))
+        return first - m_items.cbegin();
     return -1;
 }

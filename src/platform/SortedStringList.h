@@ -20,7 +20,7 @@ public:
     void removeAt(qsizetype index) { m_items.removeAt(index); }
     void clear() { m_items.clear(); }
 
-    // The first entry equal to text without regard to case, or -1.
+    // The first entry that is the same text (LinkOrder::sameText), or -1.
     qsizetype indexOf(const QString& text) const;
 
     const QStringList& items() const { return m_items; }

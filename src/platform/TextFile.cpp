@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,16 +21,50 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodeCp1252(const QByteArray& bytes)
+QChar cp1252Char(unsigned char b)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    adviseHugePages(out.data(), out.size() * 2);
-    QChar* dst = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    return (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+}
+
+// The Windows-1252 byte of a character, or -1.
+int cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == c)
+            return 0x80 + i;
     }
-    return out;
+    return -1;
+}
+
+void appendCp1252(QString& out, QByteArrayView bytes)
+{
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size());
+    QChar* dst = out.data() + at;
+    for (const char c : bytes)
+        *dst++ = cp1252Char(static_cast<unsigned char>(c));
+}
+
+// The text of bytes that are UTF-8, or nothing. A byte-order mark at the start is dropped unless kept.
+std::optional<QString> decodeUtf8(QByteArrayView bytes, bool keepMark = false)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        keepMark ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
+                                 : QStringDecoder::Flag::Stateless);
+    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
+    adviseHugePages(text.data(), text.size() * 2);
+    const QChar* end = utf8.appendToBuffer(text.data(), bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    text.truncate(end - text.constData());
+    return text;
+}
+
+bool isLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
 }
 
 QString reasonOf(const QFileDevice& file)
@@ -39,20 +76,84 @@ QString reasonOf(const QFileDevice& file)
     return file.errorString();
 }
 
+[[noreturn]] void raiseCannotOpen(const QString& path, TextFile::ReadStatus status, int error)
+{
+    if (status == TextFile::ReadStatus::Missing && error == 0)
+        error = ENOENT;
+    throw AppError::cannotOpen(path, AppError::systemText(error ? error : EIO));
+}
+
 } // namespace
 
 namespace TextFile {
 
-QString decode(const QByteArray& bytes)
+QChar fromWindows1252(unsigned char byte)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
-    adviseHugePages(text.data(), text.size() * 2);
-    const QChar* end = utf8.appendToBuffer(text.data(), bytes);
-    if (utf8.hasError())
-        return decodeCp1252(bytes);
-    text.truncate(end - text.constData());
+    return cp1252Char(byte);
+}
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString out;
+    appendCp1252(out, bytes);
+    return out;
+}
+
+QString decode(const QByteArray& bytes, Encoding* encoding)
+{
+    if (encoding)
+        *encoding = Encoding::Utf8;
+    // One pass for the common case of a file that is UTF-8 throughout.
+    if (std::optional<QString> text = decodeUtf8(bytes))
+        return std::move(*text);
+    // Line by line: a file an 8-bit program added a line to still holds its UTF-8 lines.
+    QString text;
+    text.reserve(bytes.size());
+    const char* data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && !isLineBreak(data[end]))
+            ++end;
+        const QByteArrayView line(data + start, end - start);
+        // Only the file's first line can start with a byte-order mark; elsewhere it is a character.
+        if (const std::optional<QString> utf8 = decodeUtf8(line, start != 0)) {
+            text += *utf8;
+        } else {
+            appendCp1252(text, line);
+            if (encoding)
+                *encoding = Encoding::Windows1252;
+        }
+        qsizetype next = end;
+        while (next < n && isLineBreak(data[next]))
+            ++next;
+        text.append(QLatin1StringView(data + end, next - end));
+        start = next;
+    }
     return text;
+}
+
+Format formatOfBytes(QByteArrayView bytes)
+{
+    Format format;
+    format.finalLineBreak = bytes.isEmpty() || isLineBreak(bytes.back());
+    if (bytes.isValidUtf8())
+        return format;
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && !isLineBreak(data[end]))
+            ++end;
+        if (!bytes.sliced(start, end - start).isValidUtf8()) {
+            format.encoding = Encoding::Windows1252;
+            break;
+        }
+        start = end + 1;
+    }
+    return format;
 }
 
 QByteArray toBytes(const QString& text)
@@ -62,6 +163,19 @@ QByteArray toBytes(const QString& text)
     adviseHugePages(bytes.data(), bytes.size());
     const char* end = utf8.appendToBuffer(bytes.data(), text);
     bytes.truncate(end - bytes.constData());
+    return bytes;
+}
+
+std::optional<QByteArray> toWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* dst = bytes.data();
+    for (const QChar c : text) {
+        const int b = cp1252Byte(c.unicode());
+        if (b < 0)
+            return std::nullopt;
+        *dst++ = static_cast<char>(b);
+    }
     return bytes;
 }
 
@@ -88,28 +202,125 @@ QStringList splitLines(const QString& text)
 
 QByteArray encodeLines(const QStringList& lines)
 {
+    return encodeLines(lines, Format());
+}
+
+QByteArray encodeLines(const QStringList& lines, const Format& format)
+{
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
     QByteArray bytes;
-    bytes.reserve(size + size / 8);
+    bytes.reserve(format.encoding == Encoding::Utf8 ? size + size / 8 : size);
+    const bool eightBit = format.encoding == Encoding::Windows1252;
     for (const QString& line : lines) {
-        bytes.append(line.toUtf8());
+        if (eightBit) {
+            const std::optional<QByteArray> encoded = toWindows1252(line);
+            // A character the 8-bit code has no byte for: the whole file goes to UTF-8, never a mix.
+            if (!encoded)
+                return encodeLines(lines, Format{Encoding::Utf8, format.finalLineBreak});
+            bytes.append(*encoded);
+        } else {
+            bytes.append(line.toUtf8());
+        }
         bytes.append("\r\n", 2);
     }
+    if (!format.finalLineBreak && !bytes.isEmpty())
+        bytes.chop(2);
     return bytes;
+}
+
+ReadStatus readFile(const QString& path, QByteArray& bytes, int& error)
+{
+    error = 0;
+    bytes.resize(0);
+    // A file compiled into the program is read as it is; it is never a pipe or a device.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly)) {
+            error = ENOENT;
+            return ReadStatus::Missing;
+        }
+        bytes = resource.readAll();
+        return ReadStatus::Read;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    // The type first: opening a pipe would wait for a writer, and a device never ends.
+    if (::stat(name.constData(), &info) != 0) {
+        error = errno;
+        return (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return ReadStatus::NotAFile;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    // The name may have been pointed elsewhere between the two looks.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = EINVAL;
+        return ReadStatus::NotAFile;
+    }
+    // One byte more than the size, so that the end shows without growing; a growing file is read on.
+    qsizetype size = 0;
+    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
+    for (;;) {
+        if (size == bytes.size())
+            bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, 64 * 1024));
+        const ssize_t got = ::read(fd, bytes.data() + size, static_cast<size_t>(bytes.size() - size));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            ::close(fd);
+            bytes.resize(0);
+            return ReadStatus::Failed;
+        }
+        if (got == 0)
+            break;
+        size += got;
+    }
+    ::close(fd);
+    bytes.resize(size);
+    return ReadStatus::Read;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QByteArray bytes;
+    int error = 0;
+    const ReadStatus status = readFile(path, bytes, error);
+    if (status != ReadStatus::Read)
+        raiseCannotOpen(path, status, error);
+    return bytes;
+}
+
+Text readText(const QString& path)
+{
+    const QByteArray bytes = readBytes(path);
+    Text text;
+    text.format.finalLineBreak = bytes.isEmpty() || isLineBreak(bytes.back());
+    text.lines = splitLines(decode(bytes, &text.format.encoding));
+    return text;
 }
 
 QStringList readLines(const QString& path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError::cannotOpen(path, reasonOf(file));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError::cannotOpen(path, reasonOf(file));
-    return splitLines(decode(bytes));
+    return splitLines(decode(readBytes(path)));
+}
+
+Format formatOf(const QString& path)
+{
+    QByteArray bytes;
+    int error = 0;
+    if (readFile(path, bytes, error) != ReadStatus::Read)
+        return {};
+    return formatOfBytes(bytes);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -118,15 +329,28 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw AppError::cannotCreate(path, AppError::systemText(info.isDir() ? EISDIR : EACCES));
+    // Unbuffered: a buffered save file flushes inside commit() and may put a short file in place
+    // when that flush fails, so every write is made and checked here before the commit.
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError::cannotCreate(path, reasonOf(file));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = reasonOf(file);
+    const auto fail = [&file, &path](int code) {
+        const QString reason = code ? AppError::systemText(code) : file.errorString();
         file.cancelWriting();
         throw AppError::cannotCreate(path, reason);
+    };
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        errno = 0;
+        const qint64 got = file.write(bytes.constData() + written, bytes.size() - written);
+        if (got <= 0)
+            fail(errno ? errno : EIO);
+        written += got;
     }
+    if (file.error() != QFileDevice::NoError || file.size() != bytes.size())
+        fail(errno ? errno : EIO);
+    errno = 0;
     if (!file.commit())
         throw AppError::cannotCreate(path, reasonOf(file));
 }
@@ -134,6 +358,11 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 void writeLines(const QString& path, const QStringList& lines)
 {
     writeBytes(path, encodeLines(lines));
+}
+
+void writeLines(const QString& path, const QStringList& lines, const Format& format)
+{
+    writeBytes(path, encodeLines(lines, format));
 }
 
 } // namespace TextFile

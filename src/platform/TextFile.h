@@ -3,27 +3,81 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <optional>
 
 // Whole-file text load and save with the line rules of the data files: CR LF after every line on
 // save; CR LF, a lone CR and a lone LF all end a line on load; a final line break adds no empty line.
-// Text is UTF-8; a file that is not valid UTF-8 was written by an older 8-bit program and is read as
-// Windows-1252. Saves are atomic: a failed save leaves the old file whole.
+// Text is UTF-8, but a data folder may be shared with an older 8-bit program: a line that is not valid
+// UTF-8 is read as Windows-1252, and a file read so is written back the same way where it can be.
+// Only regular files are read (a folder, a pipe or a device in place of a file is an unreadable file).
+// Saves are atomic and checked: a failed save leaves the old file whole.
 namespace TextFile {
+
+enum class Encoding
+{
+    Utf8,
+    Windows1252
+};
+
+// How a file was written, so that a rewrite keeps the bytes of the lines nobody changed.
+struct Format
+{
+    Encoding encoding = Encoding::Utf8;
+    bool finalLineBreak = true;
+    bool operator==(const Format&) const = default;
+};
+
+struct Text
+{
+    QStringList lines;
+    Format format;
+};
 
 // Throws AppError "Cannot open file ..." when the file exists but cannot be read, or is missing.
 QStringList readLines(const QString& path);
+Text readText(const QString& path);
+// The format to write the file at path back in; a file that is missing or cannot be read gives the
+// format of a new file (UTF-8, a line break after every line).
+Format formatOf(const QString& path);
 
-// Throws AppError "Cannot create file ..." when the file cannot be written.
+// Throws AppError "Cannot create file ..." when the file cannot be written. Without a format the file
+// is written as a new file.
 void writeLines(const QString& path, const QStringList& lines);
+void writeLines(const QString& path, const QStringList& lines, const Format& format);
 
-// The pieces, for callers that hold bytes already.
-QString decode(const QByteArray& bytes);
+// The pieces, for callers that hold bytes already. decode reads line by line as above; `encoding`, when
+// given, is set to Windows1252 when any line was read so.
+QString decode(const QByteArray& bytes, Encoding* encoding = nullptr);
+// The format of bytes as decode reads them.
+Format formatOfBytes(QByteArrayView bytes);
 // The UTF-8 bytes of a text (the inverse of decode for UTF-8 files).
 QByteArray toBytes(const QString& text);
+// The Windows-1252 bytes of a text; nothing when a character has no Windows-1252 byte.
+std::optional<QByteArray> toWindows1252(QStringView text);
+// Bytes read as Windows-1252.
+QString fromWindows1252(QByteArrayView bytes);
+QChar fromWindows1252(unsigned char byte);
 QStringList splitLines(const QString& text);
 QByteArray encodeLines(const QStringList& lines);
+// In the format's encoding when every character fits, else in UTF-8.
+QByteArray encodeLines(const QStringList& lines, const Format& format);
 
 // Atomic whole-file write of raw bytes (same error as writeLines).
 void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Whole-file read of a regular file without ever blocking on a pipe or reading a device.
+enum class ReadStatus
+{
+    Read,
+    Missing,
+    NotAFile,
+    Failed
+};
+// `bytes` keeps its buffer from call to call; `error` gets the errno value of a failure.
+ReadStatus readFile(const QString& path, QByteArray& bytes, int& error);
+// Throws AppError "Cannot open file ..." for anything but a readable regular file.
+QByteArray readBytes(const QString& path);
 
 } // namespace TextFile

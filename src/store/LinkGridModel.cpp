@@ -1,6 +1,11 @@
 #include "store/LinkGridModel.h"
 
-#include "store/LinkStore.h"
+QString shownCell(QStringView text)
+{
+    if (text.size() <= kShownChars)
+        return text.toString();
+    return text.first(kShownChars).toString() + QChar(0x2026);
+}
 
 LinkGridModel::LinkGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -22,8 +27,11 @@ QVariant LinkGridModel::data(const QModelIndex& index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
-    const QString& line = m_lines.at(index.row());
-    return index.column() == 0 ? LinkLine::name(line) : LinkLine::url(line);
+    const QStringView line = m_lines.at(index.row());
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (index.column() == 0)
+        return eq < 0 ? QString() : shownCell(line.first(eq));
+    return shownCell(eq < 0 ? line : line.sliced(eq + 1));
 }
 
 QVariant LinkGridModel::headerData(int section, Qt::Orientation orientation, int role) const

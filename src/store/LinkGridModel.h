@@ -2,9 +2,15 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QStringView>
+
+// What a grid cell shows of a text: a line of megabytes would take seconds to lay out in one paint, so
+// a cell shows its first kShownChars characters and "…"; copying and opening use the whole line.
+constexpr qsizetype kShownChars = 4096;
+QString shownCell(QStringView text);
 
 // The lines of the shown category as a two-column grid: Name (text before the first "=") and URL.
-// Holds the lines once; the columns are cut out when painted.
+// Holds the lines once; the columns are cut out (and shortened, see shownCell) when painted.
 class LinkGridModel final : public QAbstractTableModel
 {
     Q_OBJECT

@@ -15,6 +15,19 @@ namespace {
 
 const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
 
+// Control characters would break a name over lines of Category.dat and Quorrex.ini.
+bool isForbidden(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c);
+}
+
+// A file shared with an older 8-bit program stays readable to it: the lines keep the encoding and the
+// line end the file had.
+void writeKeepingFormat(const QString& path, const QStringList& lines)
+{
+    TextFile::writeLines(path, lines, TextFile::formatOf(path));
+}
+
 } // namespace
 
 LinkStore::LinkStore(QString dataPath) : m_dataPath(std::move(dataPath))
@@ -43,14 +56,7 @@ QString LinkStore::settingsPath() const
 
 bool LinkStore::isUsableName(const QString& name)
 {
-    if (name.isEmpty() || HasForbiddenChar(name))
-        return false;
-    // A control character would split Category.dat or the settings file into lines of their own.
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    }
-    return true;
+    return !name.isEmpty() && !HasForbiddenChar(name);
 }
 
 QString LinkStore::categoryFile(const QString& folder, const QString& category) const
@@ -82,7 +88,7 @@ void LinkStore::writeCategoryList(const QStringList& names) const
 {
     if (!hasDataFolder())
         return;
-    TextFile::writeLines(categoryListPath(), names);
+    writeKeepingFormat(categoryListPath(), names);
 }
 
 namespace {
@@ -116,7 +122,7 @@ void LinkStore::writeCategoryFile(const QString& folder, const QString& category
                                      AppError::systemText(EINVAL));
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         throw AppError::cannotCreate(path, AppError::systemText(errno ? errno : EACCES));
-    TextFile::writeLines(path, lines);
+    writeKeepingFormat(path, lines);
 }
 
 void LinkStore::writeLinks(const QString& category, const QStringList& lines) const
@@ -163,7 +169,7 @@ QString oneLine(QString text)
 bool HasForbiddenChar(const QString& text)
 {
     for (const QChar c : text) {
-        if (kForbidden.contains(c))
+        if (isForbidden(c))
             return true;
     }
     return false;
@@ -174,7 +180,7 @@ QString ValidFileName(const QString& text)
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
-        if (!kForbidden.contains(c))
+        if (!isForbidden(c))
             result.append(c);
     }
     return result;

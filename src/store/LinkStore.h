@@ -24,7 +24,8 @@ public:
     QString linkFilePath(const QString& category) const;
     QString trashFilePath(const QString& category) const;
 
-    // A name can be used as a file name: not empty and without a character that file names forbid.
+    // A name can be used as a file name: not empty and without a character that file names forbid or a
+    // control character (U+0000-U+001F, U+007F).
     static bool isUsableName(const QString& name);
 
     // Raw lines of Category.dat; a missing file gives none.
@@ -60,9 +61,9 @@ inline QString make(const QString& name, const QString& url)
 }
 } // namespace LinkLine
 
-// The text without the characters file names forbid.
+// The text without the characters file names forbid and without control characters.
 QString ValidFileName(const QString& text);
-// True when the text holds a character file names forbid.
+// True when the text holds a character file names forbid or a control character.
 bool HasForbiddenChar(const QString& text);
 // Appends the base names of the plain and hidden files matching folder + mask to target.
 void ListFilesNoExt(const QString& folder, const QString& mask, QStringList& target);

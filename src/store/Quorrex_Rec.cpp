@@ -228,7 +228,8 @@ void TfrmRec::btnENotepadClick()
 {
     if (m_ui->recCat->currentRow() >= 0) {
         const QString path = TrashRecovery::trashFile(m_store, selectedCategory());
-        SWSystem::RunProcess(QString(), TextEditor::commandLine(path), true);
+        const TextEditor::Command editor = TextEditor::command(path);
+        SWSystem::RunProcess(editor.program, editor.arguments, true);
     }
     recCatClick();
 }

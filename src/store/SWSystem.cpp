@@ -53,6 +53,13 @@ void RunProcess(const QString& programName, const QString& commandLine, bool wai
         if (program.isEmpty())
             program = first;
     }
+    RunProcess(program, arguments, wait);
+}
+
+void RunProcess(const QString& program, const QStringList& arguments, bool wait)
+{
+    if (program.isEmpty())
+        raiseSystemError(ENOENT);
     if (const int problem = startProblem(program))
         raiseSystemError(problem);
 

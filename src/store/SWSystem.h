@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Small routines shared by many commands. Failures are raised as AppError.
 namespace SWSystem {
@@ -10,6 +11,8 @@ namespace SWSystem {
 // With wait, blocks until the process ends. A failed start throws
 // "System Error.  Code: <errno>." followed by a line break and the system's text for the code.
 void RunProcess(const QString& programName, const QString& commandLine, bool wait);
+// The same with the arguments apart, each passed as it stands (no word splitting, no quoting).
+void RunProcess(const QString& program, const QStringList& arguments, bool wait);
 
 // The temporary folder with a trailing separator; empty when there is none.
 QString GetTempDir();

@@ -1,17 +1,23 @@
 #include "store/TextEditor.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace TextEditor {
 
-QString commandLine(const QString& filePath)
+Command command(const QString& filePath)
 {
     QString editor = qEnvironmentVariable("VISUAL").trimmed();
     if (editor.isEmpty())
         editor = qEnvironmentVariable("EDITOR").trimmed();
-    if (editor.isEmpty())
-        editor = QStringLiteral("xdg-open");
-    return editor + QStringLiteral(" \"") + QDir::toNativeSeparators(filePath) + QLatin1Char('"');
+    // Only the variable is split into words; the path is never part of a command line, so a quote or
+    // a blank in a file name cannot make two arguments of it.
+    QStringList words = QProcess::splitCommand(editor);
+    if (words.isEmpty())
+        words = {QStringLiteral("xdg-open")};
+    Command result{words.takeFirst(), words};
+    result.arguments.append(QDir::toNativeSeparators(filePath));
+    return result;
 }
 
 } // namespace TextEditor

@@ -185,10 +185,10 @@ void Run::sortLines(QStringList& lines) const
         return;
     }
     const qsizetype partSize = (n + parts - 1) / parts;
-    std::vector<std::vector<QCollatorSortKey>> keys(static_cast<size_t>(parts));
+    std::vector<std::vector<LinkOrder::SortKey>> keys(static_cast<size_t>(parts));
     std::vector<qsizetype> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    const auto keyOf = [&keys, partSize](qsizetype i) -> const QCollatorSortKey& {
+    const auto keyOf = [&keys, partSize](qsizetype i) -> const LinkOrder::SortKey& {
         return keys[static_cast<size_t>(i / partSize)][static_cast<size_t>(i % partSize)];
     };
     const auto less = [&keyOf](qsizetype a, qsizetype b) { return keyOf(a).compare(keyOf(b)) < 0; };
@@ -205,7 +205,7 @@ void Run::sortLines(QStringList& lines) const
     std::vector<std::future<void>> jobs;
     for (qsizetype p = 0; p < parts; ++p) {
         jobs.push_back(std::async(std::launch::async, [&, p] {
-            std::vector<QCollatorSortKey>& own = keys[static_cast<size_t>(p)];
+            std::vector<LinkOrder::SortKey>& own = keys[static_cast<size_t>(p)];
             const qsizetype end = std::min(n, (p + 1) * partSize);
             own.reserve(static_cast<size_t>(std::max<qsizetype>(0, end - p * partSize)));
             for (qsizetype i = p * partSize; i < end; ++i)
@@ -223,8 +223,9 @@ void Run::sortLines(QStringList& lines) const
         waitAll(jobs);
     }
     // Hundreds of thousands of keys take a while to free as well.
-    for (std::vector<QCollatorSortKey>& own : keys)
-        jobs.push_back(std::async(std::launch::async, [&own] { std::vector<QCollatorSortKey>().swap(own); }));
+    for (std::vector<LinkOrder::SortKey>& own : keys)
+        jobs.push_back(
+            std::async(std::launch::async, [&own] { std::vector<LinkOrder::SortKey>().swap(own); }));
     waitAll(jobs);
     QStringList sorted;
     sorted.reserve(n);

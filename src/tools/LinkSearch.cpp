@@ -12,18 +12,22 @@ LinkSearch::~LinkSearch()
     stop();
 }
 
-bool LinkSearch::isRunning() const
-{
-    return m_thread && !m_thread->isFinished();
-}
-
 void LinkSearch::stop()
 {
     ++m_generation;
-    if (!m_thread)
-        return;
-    m_thread->requestInterruption();
-    m_thread->wait();
+    if (m_thread) {
+        m_thread->requestInterruption();
+        m_thread->wait();
+    }
+    restorePriority();
+}
+
+void LinkSearch::restorePriority()
+{
+    if (m_previousPriority) {
+        ProcessPriority::restore(*m_previousPriority);
+        m_previousPriority.reset();
+    }
 }
 
 void LinkSearch::start(const SearchRequest& request)
@@ -38,12 +42,15 @@ void LinkSearch::start(const SearchRequest& request)
             m_model->appendBatch(batch);
     });
     connect(thread, &TLSThread::searchEnded, this, [this, generation](bool completed) {
-        if (generation == m_generation)
-            emit ended(completed);
+        if (generation != m_generation)
+            return;
+        // A browser or editor started after the search must not inherit the raised priority.
+        restorePriority();
+        emit ended(completed);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_thread = thread;
     // Raised first so that the search thread starts with the process's new priority.
-    ProcessPriority::raise();
+    m_previousPriority = ProcessPriority::raise();
     thread->start(QThread::HighestPriority);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ProcessPriority.h"
 #include "tools/TLSThread.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class SearchResultModel;
 
@@ -18,10 +21,10 @@ public:
     ~LinkSearch() override;
 
     SearchResultModel* model() const { return m_model; }
-    bool isRunning() const;
 
     // Clears the rows and starts a search on a thread of its own at the highest thread priority; the
-    // process is raised to a high priority where the system allows it.
+    // process is raised to a high priority where the system allows it, until the search ends or is
+    // stopped.
     void start(const SearchRequest& request);
     // Stops a running search and waits for its thread.
     void stop();
@@ -31,7 +34,10 @@ signals:
     void ended(bool completed);
 
 private:
+    void restorePriority();
+
     SearchResultModel* m_model = nullptr;
+    std::optional<ProcessPriority::Level> m_previousPriority;
     QPointer<TLSThread> m_thread;
     quint64 m_generation = 0;
 };

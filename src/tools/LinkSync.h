@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCollatorSortKey>
+#include "platform/LinkOrder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,12 +51,12 @@ public:
 private:
     struct KeyLess
     {
-        bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const
+        bool operator()(const LinkOrder::SortKey& a, const LinkOrder::SortKey& b) const
         {
             return a.compare(b) < 0;
         }
     };
-    using KeyMap = std::map<QCollatorSortKey, qsizetype, KeyLess>;
+    using KeyMap = std::map<LinkOrder::SortKey, qsizetype, KeyLess>;
     // An open-addressing table of entry positions by their hash without regard to case: no folded copy
     // of each entry is made.
     struct Slot

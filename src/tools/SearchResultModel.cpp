@@ -1,5 +1,7 @@
 #include "tools/SearchResultModel.h"
 
+#include "store/LinkGridModel.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -25,6 +27,18 @@ void SearchBatch::append(const SearchBatch& other)
         ends.append(textBase + end);
 }
 
+namespace {
+
+// The shown part of a cell (shownCell) without decoding more of a huge line than is shown: a UTF-16
+// character takes at most three UTF-8 bytes.
+QString shownText(QByteArrayView bytes)
+{
+    constexpr qsizetype kShownBytes = 3 * (kShownChars + 1);
+    return shownCell(QString::fromUtf8(bytes.size() > kShownBytes ? bytes.first(kShownBytes) : bytes));
+}
+
+} // namespace
+
 SearchResultModel::SearchResultModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
@@ -43,16 +57,15 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    switch (index.column()) {
-    case 0:
+    if (index.column() == 0)
         return category(index.row());
-    case 1:
-        return linkName(index.row());
-    case 2:
-        return linkUrl(index.row());
-    default:
-        return {};
-    }
+    const QByteArrayView bytes = lineBytes(index.row());
+    const qsizetype eq = bytes.indexOf('=');
+    if (index.column() == 1)
+        return eq < 0 ? QString() : shownText(bytes.first(eq));
+    if (index.column() == 2)
+        return shownText(eq < 0 ? bytes : bytes.sliced(eq + 1));
+    return {};
 }
 
 QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const

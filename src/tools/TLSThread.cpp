@@ -5,13 +5,12 @@
 #include "tools/LinkMatch.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -60,30 +59,7 @@ QByteArrayView searchableText(const QByteArray& raw, QByteArray& converted)
     return converted;
 }
 
-// Reads the whole file into bytes, reusing its buffer. missing: the file is not there.
-bool readWhole(const QString& path, QByteArray& bytes, bool& missing)
-{
-    QFile file(path);
-    missing = false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        missing = !QFileInfo::exists(path);
-        return false;
-    }
-    const qint64 size = file.size();
-    if (file.isSequential() || size <= 0) {
-        bytes = file.readAll();
-    } else {
-        bytes.resize(size);
-        const qint64 got = file.read(bytes.data(), size);
-        if (got < 0)
-            return false;
-        bytes.resize(got);
-        // A file that grew while being read is read to its end.
-        if (!file.atEnd())
-            bytes += file.readAll();
-    }
-    return file.error() == QFileDevice::NoError;
-}
+std::function<void(const QString&)>* g_readHook = nullptr;
 
 // Buffers one reader keeps from file to file.
 struct FileBuffers
@@ -95,16 +71,26 @@ struct FileBuffers
 };
 
 // The matching lines of one category's link file into rows. False when the file is there but cannot be
-// read; a category without a file (or with a name no file can have) yields nothing.
+// read; a category without a file (or with a name no file can have, or a folder, pipe or device in
+// place of its file) yields nothing.
 bool searchFile(const LinkStore& store, const QString& category, quint32 index, const LinkMatcher& matcher,
                 FileBuffers& buffers, SearchBatch& rows)
 {
     const QString path = store.linkFilePath(category);
     if (path.isEmpty())
         return true;
-    bool missing = false;
-    if (!readWhole(path, buffers.raw, missing))
-        return missing;
+    if (g_readHook)
+        (*g_readHook)(category);
+    int error = 0;
+    switch (TextFile::readFile(path, buffers.raw, error)) {
+    case TextFile::ReadStatus::Read:
+        break;
+    case TextFile::ReadStatus::Missing:
+    case TextFile::ReadStatus::NotAFile:
+        return true;
+    case TextFile::ReadStatus::Failed:
+        return false;
+    }
     const QByteArrayView text = searchableText(buffers.raw, buffers.converted);
     // Where the lines are first, so that the rows are stored once at their exact size.
     buffers.lines.clear();
@@ -133,20 +119,16 @@ public:
           m_rows(static_cast<size_t>(m_count))
     {
         const int helpers = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxHelpers);
-        for (qsizetype k = 0; k < std::min<qsizetype>(helpers, m_count); ++k)
-            m_helpers.emplace_back([this] { help(); });
+        try {
+            for (qsizetype k = 0; k < std::min<qsizetype>(helpers, m_count); ++k)
+                m_helpers.emplace_back([this] { help(); });
+        } catch (...) {
+            stopHelpers();
+            throw;
+        }
     }
 
-    ~FileReaders()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        for (std::thread& helper : m_helpers)
-            helper.join();
-    }
+    ~FileReaders() { stopHelpers(); }
 
     FileReaders(const FileReaders&) = delete;
     FileReaders& operator=(const FileReaders&) = delete;
@@ -170,6 +152,18 @@ public:
     }
 
 private:
+    void stopHelpers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& helper : m_helpers)
+            helper.join();
+        m_helpers.clear();
+    }
+
     void help()
     {
         FileBuffers buffers;
@@ -184,8 +178,16 @@ private:
                 i = m_next++;
             }
             SearchBatch rows;
-            const bool readable = searchFile(m_store, m_request.categories.at(i), static_cast<quint32>(i),
-                                             m_matcher, buffers, rows);
+            bool readable = false;
+            // Nothing may leave this thread (that would end the program): a file that cannot be searched,
+            // even for want of memory, ends the search as an unreadable one does.
+            try {
+                readable = searchFile(m_store, m_request.categories.at(i), static_cast<quint32>(i), m_matcher,
+                                      buffers, rows);
+            } catch (...) {
+                rows = SearchBatch();
+                buffers = FileBuffers();
+            }
             {
                 const std::lock_guard lock(m_mutex);
                 m_rows[static_cast<size_t>(i)] = std::move(rows);
@@ -215,9 +217,24 @@ TLSThread::TLSThread(SearchRequest request, QObject* parent) : QThread(parent), 
 {
 }
 
+TLSThread::ReadHook::ReadHook(std::function<void(const QString&)> hook) : m_hook(std::move(hook))
+{
+    g_readHook = &m_hook;
+}
+
+TLSThread::ReadHook::~ReadHook()
+{
+    g_readHook = nullptr;
+}
+
 void TLSThread::run()
 {
-    Execute();
+    // An error of the search ends it with the rows that went out, never the program.
+    try {
+        Execute();
+    } catch (...) {
+        emit searchEnded(false);
+    }
 }
 
 void TLSThread::Execute()

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 // What a search looks at, taken when it starts: later edits of the window do not change it.
 struct SearchRequest
 {
@@ -27,10 +29,25 @@ public:
     // The search. Reads each category's link file once, whole, in list order.
     void Execute();
 
+    // For tests: while one lives, every search calls it with the category on the reading thread just
+    // before that category's link file is read.
+    class ReadHook final
+    {
+    public:
+        explicit ReadHook(std::function<void(const QString& category)> hook);
+        ~ReadHook();
+        ReadHook(const ReadHook&) = delete;
+        ReadHook& operator=(const ReadHook&) = delete;
+
+    private:
+        std::function<void(const QString&)> m_hook;
+    };
+
 signals:
     void rowsFound(const SearchBatch& batch);
     // completed: every category was searched. False when stopped, or when a link file could not be
-    // read, which ends the search with the rows found so far.
+    // read (or the search failed otherwise), which ends the search with the rows found so far. A
+    // folder, pipe or device in place of a link file is no link file: its category gives no rows.
     void searchEnded(bool completed);
 
 protected:

@@ -66,6 +66,81 @@ template <typename Char> Char* encodeInto(const unsigned char* src, qsizetype n,
     return dst;
 }
 
+// Length of the well-formed UTF-8 sequence at data[i], or 0 when the bytes there form none.
+qsizetype utf8SequenceAt(const unsigned char* data, qsizetype i, qsizetype n)
+{
+    const unsigned char b = data[i];
+    if (b < 0x80)
+        return 1;
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0; // no overlong form
+        else if (b == 0xED)
+            high = 0x9F; // no surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F; // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > n || data[i + 1] < low || data[i + 1] > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k) {
+        if (data[i + k] < 0x80 || data[i + k] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// Runs of bytes that form UTF-8 are UTF-8; every other byte is read as Windows-1252. Text typed as
+// characters goes in as UTF-8, so only the decoded bytes of an 8-bit escape are read the old way.
+QString decodeMixed(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    // No byte gives more than one UTF-16 character; a four-byte sequence gives two.
+    QString out(n, Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size() * 2);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* const begin = dst;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = data[i];
+        if (b < 0x80) {
+            *dst++ = b;
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8SequenceAt(data, i, n);
+        if (length == 0) {
+            *dst++ = TextFile::fromWindows1252(b).unicode();
+            ++i;
+            continue;
+        }
+        char32_t code = b & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k)
+            code = (code << 6) | (data[i + k] & 0x3F);
+        if (code >= 0x10000) {
+            *dst++ = static_cast<char16_t>(0xD7C0 + (code >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
+        } else {
+            *dst++ = static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    out.truncate(dst - begin);
+    return out;
+}
+
 } // namespace
 
 namespace UrlBytes {
@@ -147,7 +222,9 @@ QString DecodeEscaped(const QString& text, char esc)
 {
     const QByteArray bytes = UrlBytes::decodeEscaped(TextFile::toBytes(text), esc);
     // A decoded byte-order mark is a character of the text, not the mark of a file, so it stays.
-    if (bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).isValidUtf8())
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return decodeMixed(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
         return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(bytes);
     return TextFile::decode(bytes);
 }

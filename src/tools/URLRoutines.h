@@ -22,8 +22,8 @@ QString URLEncode(const QString& text);
 // among the last two characters ends the result there. esc is an ASCII character.
 QString DecodeEscaped(const QString& text, char esc);
 
-// DecodeEscaped with "%". Decoded bytes that are not UTF-8 are read as an 8-bit text, as the
-// program reads any such file.
+// DecodeEscaped with "%". Decoded bytes that do not form UTF-8 are read as Windows-1252, each on its
+// own; the rest of the text (what was typed, and escapes that form UTF-8) stays UTF-8.
 QString URLDecode(const QString& text);
 
 // The same routines on bytes, for callers that hold bytes and must get exactly those bytes back.

@@ -2,6 +2,9 @@
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,122 @@ private slots:
         const IniFile reread(folder.file(QStringLiteral("Quorrex.ini")));
         QCOMPARE(reread.readString(QStringLiteral("CM2"), QStringLiteral("Copy")), QStringLiteral("News"));
         QCOMPARE(reread.readString(QStringLiteral("profile"), QStringLiteral("ALPHA")), QStringLiteral("11"));
+    }
+
+    // A file the Windows program wrote: 8-bit text, CR LF, no final line end, a comment, an unknown
+    // section, backslash paths. A write changes the line of the key written and nothing else.
+    void writeChangesOnlyTheKeyWritten_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray head("; Einstellungen\r\n[Browser]\r\nPath=C:\\Program Files\\b.exe\r\n\r\n"
+                              "[Unknown]\r\nX = y \r\n; Ende\r\n[Profile]\r\n");
+        // clang-format off
+        QTest::newRow("8-bit key found and changed") << "Profile" << QStringLiteral("Caf\u00E9") << "010"
+            << head + "Caf\xE9=010\r\nM\xFCller=1";
+        QTest::newRow("key found without regard to case") << "profile" << QStringLiteral("M\u00DCLLER") << "0"
+            << head + "Caf\xE9=01\r\nM\xFCller=0";
+        QTest::newRow("value written in the file's encoding") << "Browser" << "Path" << QStringLiteral("D:\\M\u00FCller\\b.exe")
+            << QByteArray("; Einstellungen\r\n[Browser]\r\nPath=D:\\M\xFCller\\b.exe\r\n\r\n"
+                          "[Unknown]\r\nX = y \r\n; Ende\r\n[Profile]\r\nCaf\xE9=01\r\nM\xFCller=1");
+        QTest::newRow("spacing before the value kept") << "Unknown" << "x" << "z"
+            << QByteArray("; Einstellungen\r\n[Browser]\r\nPath=C:\\Program Files\\b.exe\r\n\r\n"
+                          "[Unknown]\r\nX =z\r\n; Ende\r\n[Profile]\r\nCaf\xE9=01\r\nM\xFCller=1");
+        QTest::newRow("new key after the last of its section") << "Browser" << QStringLiteral("Z\u00FCrich") << "1"
+            << QByteArray("; Einstellungen\r\n[Browser]\r\nPath=C:\\Program Files\\b.exe\r\nZ\xFCrich=1\r\n\r\n"
+                          "[Unknown]\r\nX = y \r\n; Ende\r\n[Profile]\r\nCaf\xE9=01\r\nM\xFCller=1");
+        QTest::newRow("new key at the end without a final line end") << "Profile" << "New" << "0"
+            << head + "Caf\xE9=01\r\nM\xFCller=1\r\nNew=0\r\n";
+        QTest::newRow("new section at the end, no blank line") << "CM2" << "Copy" << "News"
+            << head + "Caf\xE9=01\r\nM\xFCller=1\r\n[CM2]\r\nCopy=News\r\n";
+        // clang-format on
+    }
+    void writeChangesOnlyTheKeyWritten()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, expected);
+        TestFolder folder;
+        folder.write(QStringLiteral("Quorrex.ini"),
+                     "; Einstellungen\r\n[Browser]\r\nPath=C:\\Program Files\\b.exe\r\n\r\n"
+                     "[Unknown]\r\nX = y \r\n; Ende\r\n[Profile]\r\nCaf\xE9=01\r\nM\xFCller=1");
+        IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        QCOMPARE(ini.keys(QStringLiteral("Profile")),
+                 (QStringList{QStringLiteral("Caf\u00E9"), QStringLiteral("M\u00FCller")}));
+        QCOMPARE(ini.readString(QStringLiteral("Profile"), QStringLiteral("CAF\u00C9")),
+                 QStringLiteral("01"));
+        QCOMPARE(ini.readString(QStringLiteral("Unknown"), QStringLiteral("x")), QStringLiteral("y"));
+        ini.writeString(section, key, value);
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")), expected);
+        QCOMPARE(IniFile(folder.file(QStringLiteral("Quorrex.ini"))).readString(section, key), value);
+    }
+
+    void newFileIsUtf8()
+    {
+        TestFolder folder;
+        IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        ini.writeString(QStringLiteral("Profile"), QStringLiteral("Caf\u00E9"), QStringLiteral("0"));
+        ini.writeString(QStringLiteral("Profile"), QStringLiteral("Tea"), QStringLiteral("1"));
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")),
+                 QByteArray("[Profile]\r\nCaf\xC3\xA9=0\r\nTea=1\r\n"));
+    }
+
+    // A line break in a section, key or value would add lines (and sections) of its own.
+    void lineBreaksAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("key") << "Profile"
+                             << "News\r\n[Profile]\r\nP"
+                             << "x";
+        QTest::newRow("value") << "CM2"
+                               << "Copy"
+                               << "a\nb";
+        QTest::newRow("section") << "A\rB"
+                                 << "k"
+                                 << "v";
+        QTest::newRow("NUL") << "CM2"
+                             << "Copy" << QString(QChar(0));
+    }
+    void lineBreaksAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TestFolder folder;
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nA=1\r\n");
+        IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        QVERIFY_THROWS_EXCEPTION(AppError, ini.writeString(section, key, value));
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")), QByteArray("[Profile]\r\nA=1\r\n"));
+    }
+
+    void failedSaveKeepsTheFile()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nA=1\r\n");
+        const QString path = folder.file(QStringLiteral("Quorrex.ini"));
+        IniFile ini(path);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        QString message;
+        try {
+            ini.writeString(QStringLiteral("Profile"), QStringLiteral("B"), QStringLiteral("0"));
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, previousHandler);
+        QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(path));
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")), QByteArray("[Profile]\r\nA=1\r\n"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quorrex.ini"});
     }
 
     void unwritableFileRaisesSettingsError()

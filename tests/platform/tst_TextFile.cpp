@@ -2,8 +2,10 @@
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestTextFile : public QObject
 {
@@ -71,25 +73,38 @@ private slots:
         }
     }
 
+    // A disk that fills up during the save: writes past the limit fail, as they would on a full disk.
+    // Small saves matter most: they fit a write buffer, and a buffer flushed at the commit must not
+    // put a short file in place.
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("big file, 4 KiB left") << 5000 << 4096;
+        QTest::newRow("small file, nothing left") << 20 << 0;
+        QTest::newRow("small file, 100 bytes left") << 20 << 100;
+        QTest::newRow("one line, nothing left") << 1 << 0;
+    }
     void failedSaveKeepsTheOldFile()
     {
+        QFETCH(int, lineCount);
+        QFETCH(int, limit);
         TestFolder folder;
         folder.writeLines(QStringLiteral("Link/a.dat"), {"old=1"});
         const QString path = folder.file(QStringLiteral("Link/a.dat"));
-        QStringList big;
-        for (int i = 0; i < 5000; ++i)
-            big.append(QStringLiteral("link %1=http://example.com/%1").arg(i));
+        QStringList lines;
+        for (int i = 0; i < lineCount; ++i)
+            lines.append(QStringLiteral("link %1=http://example.com/%1").arg(i));
 
-        // A disk that fills up during the save: writes past 4 KiB fail, as they would on a full disk.
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
         rlimit small = old;
-        small.rlim_cur = 4096;
+        small.rlim_cur = static_cast<rlim_t>(limit);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString message;
         try {
-            TextFile::writeLines(path, big);
+            TextFile::writeLines(path, lines);
         } catch (const AppError& e) {
             message = e.message();
         }
@@ -97,8 +112,105 @@ private slots:
         signal(SIGXFSZ, previousHandler);
 
         QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(message));
+        QVERIFY2(message.endsWith(AppError::systemText(EFBIG)), qPrintable(message));
         QCOMPARE(folder.readLines(QStringLiteral("Link/a.dat")), QStringList{"old=1"});
         QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::Files | QDir::Hidden), QStringList{"a.dat"});
+    }
+
+    // Only regular files are read: anything else is a file that cannot be opened, and reading it
+    // neither waits for a writer nor reads without end.
+    void readsOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a device without end") << "zero";
+        QTest::newRow("link to an empty device") << "null";
+    }
+    void readsOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        TestFolder folder;
+        const QString path = folder.file(QStringLiteral("x.dat"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/") + kind, path));
+        try {
+            TextFile::readLines(path);
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(TextFile::formatOf(path), TextFile::Format());
+    }
+
+    // Each line is UTF-8 when it is valid UTF-8, else Windows-1252; the file remembers the latter.
+    void decodesLineByLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("eightBit");
+        QTest::addColumn<bool>("finalBreak");
+        // clang-format off
+        QTest::newRow("ASCII") << QByteArray("a=1\r\nb=2\r\n") << QStringList{"a=1", "b=2"} << false << true;
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9\r\n") << QStringList{QStringLiteral("caf\u00E9")} << false << true;
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFx\r\ny") << QStringList{"x", "y"} << false << false;
+        QTest::newRow("Windows-1252, no final break")
+            << QByteArray("M\xFCller\r\n\x80") << QStringList{QStringLiteral("M\u00FCller"), QStringLiteral("\u20AC")} << true << false;
+        QTest::newRow("UTF-8 lines beside one 8-bit line")
+            << QByteArray("caf\xC3\xA9=1\r\nCaf\xE9=2\nna\xC3\xAFve=3\r\n")
+            << QStringList{QStringLiteral("caf\u00E9=1"), QStringLiteral("Caf\u00E9=2"), QStringLiteral("na\u00EFve=3")} << true << true;
+        QTest::newRow("8-bit first line, byte-order mark later kept as text")
+            << QByteArray("\xE9\r\n\xEF\xBB\xBF" "a") << QStringList{QStringLiteral("\u00E9"), QStringLiteral("\uFEFFa")} << true << false;
+        // clang-format on
+    }
+    void decodesLineByLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, eightBit);
+        QFETCH(bool, finalBreak);
+        TestFolder folder;
+        folder.write(QStringLiteral("f.dat"), bytes);
+        const TextFile::Text text = TextFile::readText(folder.file(QStringLiteral("f.dat")));
+        QCOMPARE(text.lines, lines);
+        const TextFile::Format format{eightBit ? TextFile::Encoding::Windows1252 : TextFile::Encoding::Utf8,
+                                      finalBreak};
+        QCOMPARE(text.format, format);
+        QCOMPARE(TextFile::formatOf(folder.file(QStringLiteral("f.dat"))), format);
+        QCOMPARE(TextFile::readLines(folder.file(QStringLiteral("f.dat"))), lines);
+    }
+
+    // A Windows file written back unchanged keeps every byte.
+    void windowsFileRoundTrips()
+    {
+        TestFolder folder;
+        const QByteArray bytes(
+            "; Notiz\r\nM\xFCnchen=http://m\r\n\\\\srv\\share=\x93q\x94\r\n\r\nZ\xFCrich=1");
+        folder.write(QStringLiteral("w.dat"), bytes);
+        const QString path = folder.file(QStringLiteral("w.dat"));
+        const TextFile::Text text = TextFile::readText(path);
+        TextFile::writeLines(path, text.lines, text.format);
+        QCOMPARE(folder.read(QStringLiteral("w.dat")), bytes);
+        // Without a format the file is written as a new one.
+        TextFile::writeLines(path, text.lines);
+        QCOMPARE(folder.read(QStringLiteral("w.dat")), QString(text.lines.join("\r\n") + "\r\n").toUtf8());
+    }
+
+    // A symbolic link the user placed in the data folder is written through, as text editors do.
+    void saveWritesThroughASymbolicLink()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("real.dat"), {"old=1"});
+        QVERIFY(
+            QFile::link(folder.file(QStringLiteral("real.dat")), folder.file(QStringLiteral("link.dat"))));
+        TextFile::writeLines(folder.file(QStringLiteral("link.dat")), {"new=1"});
+        QVERIFY(QFileInfo(folder.file(QStringLiteral("link.dat"))).isSymLink());
+        QCOMPARE(folder.readLines(QStringLiteral("real.dat")), QStringList{"new=1"});
     }
 
     void folderInPlaceOfTheFileIsAnError()

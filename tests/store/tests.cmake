@@ -7,4 +7,5 @@ quorrel_add_test(test_linklibraryadding ${CMAKE_CURRENT_LIST_DIR}/tst_LinkLibrar
 quorrel_add_test(test_linklibrarycommands ${CMAKE_CURRENT_LIST_DIR}/tst_LinkLibraryCommands.cpp GUI)
 quorrel_add_test(test_recovery ${CMAKE_CURRENT_LIST_DIR}/tst_Recovery.cpp)
 quorrel_add_test(test_recoverywindow ${CMAKE_CURRENT_LIST_DIR}/tst_RecoveryWindow.cpp GUI)
+quorrel_add_test(test_linkgridmodel ${CMAKE_CURRENT_LIST_DIR}/tst_LinkGridModel.cpp)
 quorrel_add_test(test_linklibrary ${CMAKE_CURRENT_LIST_DIR}/tst_LinkLibrary.cpp)

@@ -32,6 +32,14 @@ private slots:
         QTest::newRow("slash and colon") << "a/b:c" << "abc";
         QTest::newRow("all nine") << "\\/:*?\"<>|x" << "x";
         QTest::newRow("others stay") << "a b.c (d)" << "a b.c (d)";
+        // A name over several lines would add lines to Category.dat and sections to Quorrex.ini.
+        QTest::newRow("line breaks") << "News\r\n[Profile]\r\nP=x"
+                                     << "News[Profile]P=x";
+        QTest::newRow("tab, NUL and DEL") << QString::fromLatin1("a\tb\0c\x7F", 7) << "abc";
+        QTest::newRow("control character alone") << "\x1F"
+                                                 << "";
+        QTest::newRow("no-break space and C1 stay")
+            << QStringLiteral("a\u00A0b\u0085") << QStringLiteral("a\u00A0b\u0085");
     }
     void validFileName()
     {
@@ -85,6 +93,62 @@ private slots:
         QVERIFY(store.readLinks(QStringLiteral("../secret")).isEmpty());
         QVERIFY_THROWS_EXCEPTION(AppError, store.writeLinks(QStringLiteral("../secret"), {"x=1"}));
         QCOMPARE(folder.readLines(QStringLiteral("secret.dat")), QStringList{"s=1"});
+    }
+
+    // A data folder shared with an 8-bit program: a rewritten file keeps its encoding and its line end,
+    // so the lines nobody changed keep their bytes.
+    void rewriteKeepsTheFileFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("category list") << "Category.dat";
+        QTest::newRow("link file") << "Link/News.dat";
+        QTest::newRow("trash file") << "Trash/News.dat";
+    }
+    void rewriteKeepsTheFileFormat()
+    {
+        QFETCH(QString, file);
+        TestFolder folder;
+        const QByteArray windows("Caf\xFC=http://x\r\n\\\\srv\\share=\x80 5\r\nM\xFCller=2");
+        folder.write(file, windows);
+        const LinkStore store(folder.path());
+        const auto read = [&] {
+            return file == QLatin1String("Category.dat")    ? store.readCategoryList()
+                   : file.startsWith(QLatin1String("Link")) ? store.readLinks(QStringLiteral("News"))
+                                                            : store.readTrash(QStringLiteral("News"));
+        };
+        const auto write = [&](const QStringList& lines) {
+            if (file == QLatin1String("Category.dat"))
+                store.writeCategoryList(lines);
+            else if (file.startsWith(QLatin1String("Link")))
+                store.writeLinks(QStringLiteral("News"), lines);
+            else
+                store.writeTrash(QStringLiteral("News"), lines);
+        };
+        const QStringList lines = read();
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("Caf\u00FC=http://x"), QStringLiteral("\\\\srv\\share=\u20AC 5"),
+                              QStringLiteral("M\u00FCller=2")}));
+        write(lines);
+        QCOMPARE(folder.read(file), windows);
+        write(lines + QStringList{QStringLiteral("Neu=\u00E4")});
+        QCOMPARE(folder.read(file), windows + "\r\nNeu=\xE4");
+        // A character the 8-bit code lacks: the whole file turns to UTF-8, never a mix of the two.
+        write(lines + QStringList{QStringLiteral("Omega=\u03A9")});
+        QCOMPARE(folder.read(file),
+                 QStringList(lines + QStringList{QStringLiteral("Omega=\u03A9")}).join("\r\n").toUtf8());
+        QCOMPARE(read(), lines + QStringList{QStringLiteral("Omega=\u03A9")});
+    }
+
+    void newAndUtf8FilesAreWrittenInUtf8()
+    {
+        TestFolder folder;
+        const LinkStore store(folder.path());
+        store.writeLinks(QStringLiteral("New"), {QStringLiteral("M\u00FCller=1")});
+        QCOMPARE(folder.read(QStringLiteral("Link/New.dat")), QByteArray("M\xC3\xBCller=1\r\n"));
+        store.writeLinks(QStringLiteral("New"),
+                         {QStringLiteral("M\u00FCller=1"), QStringLiteral("a=\u00E9")});
+        QCOMPARE(folder.read(QStringLiteral("Link/New.dat")),
+                 QByteArray("M\xC3\xBCller=1\r\na=\xC3\xA9\r\n"));
     }
 
     void noDataFolderWritesNothing()

@@ -140,31 +140,37 @@ private slots:
         TrashRecovery::removeTrashFile(store, QStringLiteral("news")); // already gone: nothing to report
     }
 
-    void editorCommandLine_data()
+    void editorCommand_data()
     {
         QTest::addColumn<QByteArray>("visual"); // "-": unset
         QTest::addColumn<QByteArray>("editor");
         QTest::addColumn<QString>("program");
-        QTest::newRow("VISUAL first") << QByteArray("gvim -f") << QByteArray("nano") << "gvim -f";
-        QTest::newRow("EDITOR next") << QByteArray("-") << QByteArray("nano") << "nano";
-        QTest::newRow("empty VISUAL ignored") << QByteArray("  ") << QByteArray("nano") << "nano";
-        QTest::newRow("desktop opener last") << QByteArray("-") << QByteArray("-") << "xdg-open";
+        QTest::addColumn<QStringList>("options");
+        // clang-format off
+        QTest::newRow("VISUAL first") << QByteArray("gvim -f") << QByteArray("nano") << "gvim" << QStringList{"-f"};
+        QTest::newRow("EDITOR next") << QByteArray("-") << QByteArray("nano") << "nano" << QStringList();
+        QTest::newRow("empty VISUAL ignored") << QByteArray("  ") << QByteArray("nano") << "nano" << QStringList();
+        QTest::newRow("quoted program") << QByteArray("\"/opt/my editor/ed\" -w") << QByteArray("-")
+                                        << "/opt/my editor/ed" << QStringList{"-w"};
+        QTest::newRow("desktop opener last") << QByteArray("-") << QByteArray("-") << "xdg-open" << QStringList();
+        // clang-format on
     }
-    void editorCommandLine()
+    void editorCommand()
     {
         QFETCH(QByteArray, visual);
         QFETCH(QByteArray, editor);
         QFETCH(QString, program);
+        QFETCH(QStringList, options);
         const auto value = [](const QByteArray& v) {
             return v == "-" ? std::nullopt : std::optional<QByteArray>(v);
         };
         const EnvVar visualVar("VISUAL", value(visual));
         const EnvVar editorVar("EDITOR", value(editor));
-        const QString path = QStringLiteral("/data/Trash/My News.dat");
-        const QString line = TextEditor::commandLine(path);
-        QCOMPARE(line, program + QStringLiteral(" \"/data/Trash/My News.dat\""));
-        // The file stays one argument when the line is split again.
-        QCOMPARE(QProcess::splitCommand(line).last(), path);
+        // A quote or a leading "+" in a category name must not make arguments of their own.
+        const QString path = QStringLiteral("/data/Trash/My \"News\" +x.dat");
+        const TextEditor::Command command = TextEditor::command(path);
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.arguments, options + QStringList{path});
     }
 };
 

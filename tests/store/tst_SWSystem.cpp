@@ -86,6 +86,20 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("edit.sh")), editor);
     }
 
+    // Arguments given apart reach the program as they are: a quote or a blank in a file name never
+    // splits it, and a name starting with "+" stays a file name.
+    void runProcessPassesArgumentsApart()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\n[ $# -eq 1 ] && echo edited >> \"$1\"\n");
+        QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString name = QStringLiteral("+My \"News\" 'x'.dat");
+        folder.write(name, "x\n");
+        SWSystem::RunProcess(folder.file(QStringLiteral("edit.sh")), QStringList{folder.file(name)}, true);
+        QCOMPARE(folder.read(name), QByteArray("x\nedited\n"));
+    }
+
     void runProcessFailureText()
     {
         try {

@@ -1,4 +1,6 @@
 #include "common/TestSupport.h"
+#include "platform/ProcessPriority.h"
+#include "store/LinkGridModel.h"
 #include "tools/LinkSearch.h"
 #include "tools/SearchResultModel.h"
 
@@ -7,9 +9,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -114,12 +115,42 @@ private slots:
         QCOMPARE(search.model()->rowCount(), 0);
     }
 
+    // Something other than a file where a link file should be is no link file: the category gives no
+    // rows and the search goes on, without waiting for a pipe or reading a device without end.
+    void notAFileGivesNoRows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a device without end") << "zero";
+    }
+    void notAFileGivesNoRows()
+    {
+        QFETCH(QString, kind);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"hit=1"});
+        folder.writeLines(QStringLiteral("Link/C.dat"), {"hit=3"});
+        const QString b = folder.file(QStringLiteral("Link/B.dat"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(b));
+        else if (kind == QLatin1String("pipe"))
+            QVERIFY(mkfifo(QFile::encodeName(b).constData(), 0600) == 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), b));
+        LinkSearch search;
+        QVERIFY(run(search, {QStringLiteral("hit"), false, {"A", "B", "C"}, folder.path()}));
+        const QList<Row> expected = {{"A", "hit", "1"}, {"C", "hit", "3"}};
+        QCOMPARE(rowsOf(*search.model()), expected);
+    }
+
     void unreadableFileEndsTheSearchKeepingRows()
     {
         TestFolder folder;
         folder.writeLines(QStringLiteral("Link/A.dat"), {"hit=1"});
-        // A folder where a link file should be cannot be read as one.
-        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link/B.dat"))));
+        // A regular file whose reading fails, even for the superuser.
+        if (!QFileInfo(QStringLiteral("/proc/self/mem")).isFile())
+            QSKIP("no /proc here");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), folder.file(QStringLiteral("Link/B.dat"))));
         folder.writeLines(QStringLiteral("Link/C.dat"), {"hit=3"});
         LinkSearch search;
         QVERIFY(!run(search, {QStringLiteral("hit"), false, {"A", "B", "C"}, folder.path()}));
@@ -127,34 +158,60 @@ private slots:
         QCOMPARE(rowsOf(*search.model()), expected);
     }
 
+    // An error on a reading thread ends the search with the rows found, never the program.
+    void errorWhileReadingEndsTheSearchKeepingRows()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"hit=1"});
+        folder.writeLines(QStringLiteral("Link/B.dat"), {"hit=2"});
+        folder.writeLines(QStringLiteral("Link/C.dat"), {"hit=3"});
+        const TLSThread::ReadHook failing([](const QString& category) {
+            if (category == QLatin1String("B"))
+                throw std::bad_alloc();
+        });
+        LinkSearch search;
+        QVERIFY(!run(search, {QStringLiteral("hit"), false, {"A", "B", "C"}, folder.path()}));
+        const QList<Row> expected = {{"A", "hit", "1"}};
+        QCOMPARE(rowsOf(*search.model()), expected);
+    }
+
+    // Programs started after a search must not inherit its raised priority.
+    void priorityIsRestoredAfterTheSearch()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"hit=1"});
+        const ProcessPriority::Level before = ProcessPriority::current();
+        LinkSearch search;
+        QVERIFY(run(search, {QStringLiteral("hit"), false, {"A"}, folder.path()}));
+        QCOMPARE(ProcessPriority::current(), before);
+
+        // Stopped while it waits for a file.
+        QSemaphore release;
+        const TLSThread::ReadHook holding([&release](const QString&) { release.acquire(); });
+        search.start({QStringLiteral("hit"), false, {"A"}, folder.path()});
+        release.release();
+        search.stop();
+        QCOMPARE(ProcessPriority::current(), before);
+    }
+
     // The second search stops the first and the grid ends with the second search's rows only, also when
     // rows of the first are still on their way.
     void secondSearchReplacesARunningOne()
     {
         TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"first=1", "second=1"});
+        folder.writeLines(QStringLiteral("Link/B.dat"), {"first=2", "second=2"});
         folder.writeLines(QStringLiteral("Link/C.dat"), {"first=3", "second=3"});
-        // Reading a pipe waits for its writer: A gives its rows when this test says so, and B holds the
-        // first search in the middle of its run.
-        const QByteArray pipeA = QFile::encodeName(folder.file(QStringLiteral("Link/A.dat")));
-        const QByteArray pipeB = QFile::encodeName(folder.file(QStringLiteral("Link/B.dat")));
-        if (mkfifo(pipeA.constData(), 0600) != 0 || mkfifo(pipeB.constData(), 0600) != 0)
-            QSKIP("no named pipes here");
-        // A writer can open a pipe once the search is reading it (no event is handled meanwhile).
-        const auto openWriter = [](const QByteArray& pipe) {
-            int fd = -1;
-            QDeadlineTimer deadline(10000);
-            while (fd < 0 && !deadline.hasExpired()) {
-                fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd < 0)
-                    QThread::msleep(5);
-            }
-            return fd;
-        };
-        const auto writeAndClose = [](int fd, const QByteArray& bytes) {
-            const bool written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
-            ::close(fd);
-            return written;
-        };
+        folder.writeLines(QStringLiteral("Link/D.dat"), {"first=4", "second=4"});
+        // A is read when this test says so, and B holds the first search in the middle of its run.
+        QSemaphore readA;
+        QSemaphore readB;
+        const TLSThread::ReadHook hook([&](const QString& category) {
+            if (category == QLatin1String("A"))
+                readA.acquire();
+            else if (category == QLatin1String("B"))
+                readB.acquire();
+        });
 
         LinkSearch search;
         QSignalSpy ended(&search, &LinkSearch::ended);
@@ -163,30 +220,40 @@ private slots:
         QVERIFY(thread);
         QSemaphore sent;
         connect(thread, &TLSThread::rowsFound, thread, [&sent] { sent.release(); }, Qt::DirectConnection);
-        const int fdA = openWriter(pipeA);
-        QVERIFY(fdA >= 0);
-        QVERIFY(writeAndClose(fdA, "first=1\r\nsecond=1\r\n"));
+        readA.release();
         // The rows of A go out while the search waits for B; this thread handles no event until the
         // second search has started, so they are still on their way then.
         QVERIFY(sent.tryAcquire(1, 10000));
-        const int fdB = openWriter(pipeB);
-        QVERIFY(fdB >= 0);
-        // B's data comes after the second search has asked the first to stop.
-        bool written = false;
-        QThread* writer = QThread::create([&] {
+        // B is read after the second search has asked the first to stop.
+        QThread* reader = QThread::create([&] {
             QThread::msleep(300);
-            written = writeAndClose(fdB, "first=2\r\nsecond=2\r\n");
+            readB.release();
         });
-        writer->start();
-        folder.writeLines(QStringLiteral("Link/D.dat"), {"first=4", "second=4"});
+        reader->start();
         search.start({QStringLiteral("second"), false, {"D", "C"}, folder.path()});
-        QVERIFY(writer->wait(10000));
-        delete writer;
-        QVERIFY(written);
+        QVERIFY(reader->wait(10000));
+        delete reader;
         QTRY_COMPARE(ended.size(), 1);
         QVERIFY(ended.first().first().toBool());
         const QList<Row> expected = {{"D", "second", "4"}, {"C", "second", "3"}};
         QCOMPARE(rowsOf(*search.model()), expected);
+    }
+
+    // A line of megabytes shows shortened in its cell; the row's line stays whole.
+    void hugeCellsShowShortened()
+    {
+        SearchResultModel model;
+        model.reset({QStringLiteral("News")});
+        SearchBatch batch;
+        const QByteArray url(10 * 1024 * 1024, 'u');
+        batch.append(QByteArray("name=" + url), 0);
+        model.appendBatch(batch);
+        const QString shown = model.index(0, 2).data().toString();
+        QCOMPARE(shown.size(), kShownChars + 1);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("name"));
+        QCOMPARE(model.linkUrl(0).size(), url.size());
+        QCOMPARE(model.line(0).size(), url.size() + 5);
     }
 };
 

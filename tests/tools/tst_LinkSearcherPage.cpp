@@ -151,17 +151,33 @@ private slots:
         QVERIFY(responder.shown().isEmpty());
     }
 
-    void unreadableFileKeepsRowsAndCountsNothing()
+    // A folder where a link file should be is no link file, as a missing one; a file that cannot be read
+    // ends the search, which keeps its rows and counts nothing.
+    void linkFileThatIsNoFileOrUnreadable_data()
     {
+        QTest::addColumn<QString>("target"); // what Work.dat is instead: empty for a folder
+        QTest::addColumn<QString>("count");
+        QTest::newRow("folder: searched on") << QString() << "[ 4 ]";
+        QTest::newRow("unreadable file: search ends") << "/proc/self/mem"
+                                                      << "[ 0 ]";
+    }
+    void linkFileThatIsNoFileOrUnreadable()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, count);
         TestFolder folder;
         writeLibrary(folder);
-        QVERIFY(QFile::remove(folder.file(QStringLiteral("Link/Work.dat"))));
-        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link/Work.dat"))));
+        const QString work = folder.file(QStringLiteral("Link/Work.dat"));
+        QVERIFY(QFile::remove(work));
+        if (target.isEmpty())
+            QVERIFY(QDir().mkpath(work));
+        else if (!QFileInfo(target).isFile() || !QFile::link(target, work))
+            QSKIP("no /proc here");
         Window win(folder);
         Dialogs::Responder responder;
         QVERIFY(win.search(QStringLiteral("a")));
         QCOMPARE(win.grid()->model()->rowCount(), 4);
-        QCOMPARE(win.count(), QStringLiteral("[ 0 ]"));
+        QCOMPARE(win.count(), count);
         QVERIFY(responder.shown().isEmpty());
     }
 

@@ -160,6 +160,14 @@ private slots:
                                             << "a\r\nb";
         QTest::newRow("non-ASCII text kept") << QStringLiteral("ä%20ö") << QStringLiteral("ä ö");
         QTest::newRow("decoded byte-order mark is text") << "%EF%BB%BFx" << QStringLiteral("\uFEFFx");
+        // Only the decoded bytes that form no UTF-8 are read as 8-bit text; typed text stays as typed.
+        QTest::newRow("8-bit escape beside typed text")
+            << QStringLiteral("caf%E9 ñ") << QStringLiteral("café ñ");
+        QTest::newRow("8-bit escape beside UTF-8 escapes") << "%E9%C3%B1" << QStringLiteral("éñ");
+        QTest::newRow("cut UTF-8 sequence") << QStringLiteral("%E2%82 €") << QStringLiteral("â‚ €");
+        QTest::newRow("four-byte character beside an 8-bit byte")
+            << "%F0%9F%98%80 caf%E9" << QStringLiteral("\U0001F600 caf\u00E9");
+        QTest::newRow("surrogate bytes are 8-bit") << "%ED%A0%80" << QStringLiteral("í\u00A0€");
     }
     void urlDecode()
     {
