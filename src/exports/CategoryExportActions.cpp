@@ -58,7 +58,8 @@ void btnENotepadClick(const LinkStore& store, const QString& category, MainWindo
     const QString path = store.linkFilePath(category);
     if (path.isEmpty())
         throw AppError::cannotOpen(category + QStringLiteral(".dat"), AppError::systemText(EINVAL));
-    SWSystem::RunProcess(QString(), TextEditor::commandLine(path), true);
+    const TextEditor::Command editor = TextEditor::command(path);
+    SWSystem::RunProcess(editor.program, editor.arguments, true);
     if (host)
         host->reshowCategory();
 }

@@ -23,7 +23,7 @@ constexpr char16_t kCp1252High[32] = {
 
 QChar cp1252Char(unsigned char b)
 {
-    return (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    return (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
 }
 
 // The Windows-1252 byte of a character, or -1.

@@ -16,7 +16,7 @@ namespace {
 
 std::array<int, 3> firstThreeNumbers(const QString& version)
 {
-    const QStringList parts = (version + QStringLiteral(".0.0")).split(QLatin1Char('.'));
+    const QStringList parts = QString(version + QStringLiteral(".0.0")).split(QLatin1Char('.'));
     std::array<int, 3> numbers{};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;

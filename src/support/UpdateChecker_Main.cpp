@@ -52,7 +52,7 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
         const QString base = maker.updateServer[i];
         servers[i]->setProperty("HelpKeyword", base);
         QString hint =
-            QStringLiteral("Server %1 : %2").arg(servers[i]->text(), base.isEmpty() ? "not set" : base);
+            QStringLiteral("Server %1 : %2").arg(servers[i]->text(), base.isEmpty() ? QStringLiteral("not set") : base);
         if (i != 1)
             hint += QStringLiteral(" (DEAD)");
         servers[i]->setToolTip(hint);

@@ -72,7 +72,7 @@ public:
         if (role == Qt::DisplayRole) {
             const QString text = QStringListModel::data(index, role).toString();
             if (text.size() > kShownChars)
-                return text.left(kShownChars) + QChar(0x2026);
+                return QString(text.left(kShownChars) + QChar(0x2026));
             return text;
         }
         return QStringListModel::data(index, role);
