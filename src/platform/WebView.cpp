@@ -22,6 +22,7 @@ namespace {
 const QString kLinksScript =
     QStringLiteral("(function () {"
                    "  if (!document || document.readyState === 'loading') return null;"
+                   "  if (location.href === 'about:blank') return null;"
                    "  var out = [];"
                    "  for (var i = 0; i < document.links.length; i++) out.push(String(document.links[i]));"
                    "  return out;"
@@ -143,7 +144,8 @@ QString WebView::userAgent() const
 
 void WebView::documentLinks(std::function<void(std::optional<QStringList>)> done)
 {
-    if (m_state != State::Loaded) {
+    // Readable once the document is parsed: a slow picture or script must not hold the links back.
+    if (m_state != State::Loaded && m_state != State::Loading) {
         done(std::nullopt);
         return;
     }

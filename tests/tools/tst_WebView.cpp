@@ -12,6 +12,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 
 // The extractor's web view, headless, on local pages.
@@ -85,6 +87,50 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(button->isEnabled());
         QVERIFY(page.resultLines().isEmpty());
+    }
+
+    // A page whose document is parsed but whose picture never arrives is read all the same.
+    void readsTheLinksOnceTheDocumentIsParsed()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> open;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                open.append(socket);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->readAll().startsWith("GET / "))
+                        return; // the picture: never answered
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 73\r\n\r\n"
+                                  "<html><body><a href=\"/a\">a</a><img src=\"/slow.png\"></body></html>        ");
+                });
+            }
+        });
+        LinkExtractorPage page;
+        TQrelWB window(page);
+        WebView* view = window.WebBrowser1();
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        view->navigate(base);
+        window.show();
+        Dialogs::Responder responder;
+        auto* button = child<QPushButton>(&window, QStringLiteral("Button1"));
+        // Until the document is there the box says so; then the links come although the load goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!button->isEnabled())
+                    return false;
+                if (!window.isVisible())
+                    return true;
+                button->click();
+                return false;
+            }(),
+            60000);
+        QCOMPARE(view->state(), WebView::State::Loading);
+        QCOMPARE(page.resultLines(), QStringList{base + "a"});
+        for (const QString& e : responder.errors())
+            QCOMPARE(e, QStringLiteral("The page is not loaded yet."));
+        view->stop();
+        qDeleteAll(open);
     }
 
     // The answer of the page may come after the window is gone: it must land nowhere.
