@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QStyle>
 
@@ -49,6 +50,9 @@ MyLinksPage::MyLinksPage(const PageContext& context, QWidget* parent)
     m_ui->MLCat->installEventFilter(this);
     m_ui->MLCat->viewport()->installEventFilter(this);
     m_ui->txtID->installEventFilter(this);
+    // Text that arrives other than by a key (the context menu's Paste) keeps to the same characters.
+    m_ui->txtID->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), m_ui->txtID));
 
     for (QRadioButton* choice : {m_ui->mlLocal, m_ui->mlNet, m_ui->mlBoth})
         connect(choice, &QRadioButton::clicked, this, guarded(this, &MyLinksPage::mlLocalClick));
@@ -196,6 +200,10 @@ bool MyLinksPage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == m_ui->txtID) {
+            // Control letters (paste, cut, select all) are typed keys too and go like every other one.
+            if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
+                key->key() <= Qt::Key_Z)
+                return true;
             const QString text = key->text();
             const bool passes = text.isEmpty() || key->key() == Qt::Key_Backspace ||
                                 key->key() == Qt::Key_Delete ||
