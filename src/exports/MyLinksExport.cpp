@@ -2,90 +2,208 @@
 
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
+#include "platform/MemoryHints.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void appendEscaped(QString& out, const QString& text)
+// Bytes of UTF-8 text that cannot stand as they are: the field separator, the HTML specials, backslash,
+// control characters and the first byte of U+2028 / U+2029.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = true;
+    for (const unsigned char c : {'*', '&', '<', '>', '"', '\'', '\\', '\x7F', '\xE2'})
+        table[c] = true;
+    return table;
+}();
+
+// The longest escape of one byte ("&quot;", "\u001f").
+constexpr qsizetype kWorstEscape = 6;
+
+// Writes straight into a QByteArray's storage: a large export appends millions of short pieces, and
+// room for a whole line is made once before it is written.
+class Writer final
 {
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        switch (c) {
-        case u'*':
-            out += u'^';
-            break;
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'\'':
-            out += u"&#39;";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        default:
-            // Line breaks end a JavaScript string; other control characters would not survive the HTML
-            // parser as they are.
-            if (c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029) {
-                out += u"\\u";
-                out += QString::number(c, 16).rightJustified(4, u'0');
-            } else {
-                out += ch;
-            }
-        }
+public:
+    explicit Writer(QByteArray& out) : m_out(out), m_size(out.size()) { m_out.resize(m_out.capacity()); }
+    ~Writer() { m_out.resize(m_size); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void reserve(qsizetype bytes)
+    {
+        if (m_out.size() - m_size < bytes)
+            m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
     }
+    char* at() { return m_out.data() + m_size; }
+    void advanceTo(const char* end) { m_size = end - m_out.constData(); }
+    template <qsizetype N> void literal(const char (&text)[N])
+    {
+        reserve(N);
+        std::memcpy(at(), text, N - 1);
+        m_size += N - 1;
+    }
+
+private:
+    QByteArray& m_out;
+    qsizetype m_size;
+};
+
+template <qsizetype N> char* put(char* w, const char (&text)[N])
+{
+    std::memcpy(w, text, N - 1);
+    return w + N - 1;
 }
 
-// The record of one category, every line followed by CR LF.
-void appendRecord(QString& out, const QString& category, const QStringList& fileLines)
+// Escapes [p, end) to w, which has room for kWorstEscape bytes per input byte; returns the new end.
+char* escapeTo(char* w, const char* p, const char* end)
 {
-    out += kCrLf;
-    out += kCrLf;
-    out += u"dirs[i++] = [\r\n";
-    out += u"\"ROOT\\\\";
-    appendEscaped(out, category);
-    out += u"*0*\",\r\n";
-    for (const QString& line : fileLines) {
-        const qsizetype eq = line.indexOf(u'=');
-        QString url;
-        out += u'"';
-        if (eq >= 0) {
-            appendEscaped(out, line.first(eq));
-            url = line.sliced(eq + 1);
-        } else {
-            url = line;
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p++);
+        if (!kSpecial[c]) {
+            *w++ = char(c);
+            continue;
         }
-        out += u"*0*<a href='";
-        const qsizetype urlStart = out.size();
-        appendEscaped(out, url);
-        const QString escapedUrl = out.sliced(urlStart);
-        out += u"' target='_blank'>";
-        out += escapedUrl;
-        out += u"</a>\",\r\n";
+        switch (c) {
+        case '*':
+            *w++ = '^';
+            break;
+        case '&':
+            w = put(w, "&amp;");
+            break;
+        case '<':
+            w = put(w, "&lt;");
+            break;
+        case '>':
+            w = put(w, "&gt;");
+            break;
+        case '"':
+            w = put(w, "&quot;");
+            break;
+        case '\'':
+            w = put(w, "&#39;");
+            break;
+        case '\\':
+            w = put(w, "\\\\");
+            break;
+        case 0xE2:
+            // U+2028 and U+2029 end a JavaScript line in older engines.
+            if (end - p >= 2 && static_cast<unsigned char>(p[0]) == 0x80 &&
+                (static_cast<unsigned char>(p[1]) == 0xA8 || static_cast<unsigned char>(p[1]) == 0xA9)) {
+                w = put(w, static_cast<unsigned char>(p[1]) == 0xA8 ? "\\u2028" : "\\u2029");
+                p += 2;
+            } else {
+                *w++ = char(c);
+            }
+            break;
+        default: {
+            // Control characters would not pass the HTML parser unchanged.
+            static constexpr char kHex[] = "0123456789abcdef";
+            w = put(w, "\\u00");
+            *w++ = kHex[c >> 4];
+            *w++ = kHex[c & 15];
+        }
+        }
     }
-    out += u"0,\"\"];\r\n";
+    return w;
+}
+
+void appendEscaped(Writer& out, const QByteArray& text)
+{
+    out.reserve(text.size() * kWorstEscape);
+    out.advanceTo(escapeTo(out.at(), text.constData(), text.constData() + text.size()));
+}
+
+// The record of one category from the UTF-8 text of its link file (lines as TextFile splits them), every
+// line followed by CR LF. Returns the number of links.
+int appendRecord(QByteArray& buffer, const QString& category, const QByteArray& text)
+{
+    Writer out(buffer);
+    out.literal("\r\n\r\ndirs[i++] = [\r\n\"ROOT\\\\");
+    appendEscaped(out, category.toUtf8());
+    out.literal("*0*\",\r\n");
+    int links = 0;
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    static constexpr char kOpen[] = "*0*<a href='";
+    static constexpr char kMiddle[] = "' target='_blank'>";
+    static constexpr char kClose[] = "</a>\",\r\n";
+    while (p < end) {
+        // CR LF, a lone CR and a lone LF each end a line.
+        const auto* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!eol)
+            eol = end;
+        if (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(eol - p))))
+            eol = cr;
+        const auto* eq = static_cast<const char*>(std::memchr(p, '=', size_t(eol - p)));
+        out.reserve((eol - p) * 2 * kWorstEscape + 64);
+        char* w = out.at();
+        *w++ = '"';
+        if (eq)
+            w = escapeTo(w, p, eq);
+        w = put(w, kOpen);
+        char* const url = w;
+        w = escapeTo(w, eq ? eq + 1 : p, eol);
+        const qsizetype urlSize = w - url;
+        w = put(w, kMiddle);
+        std::memcpy(w, url, size_t(urlSize));
+        w = put(w + urlSize, kClose);
+        out.advanceTo(w);
+        ++links;
+        p = eol;
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            p += 2;
+        else if (p < end)
+            ++p;
+    }
+    out.literal("0,\"\"];\r\n");
+    return links;
+}
+
+// Writes the pieces into a new file beside `target`, then renames it over the target: a file or link
+// that stands under the name is replaced, never written through, and a failed write leaves it as it was.
+// (No flush to the disk: the page is a copy that another export makes again.)
+void writeBeside(const QString& target, const QList<QByteArrayView>& pieces,
+                 QFileDevice::Permissions permissions)
+{
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        throw AppError::cannotCreate(target, file.errorString());
+    for (const QByteArrayView piece : pieces) {
+        if (file.write(piece.data(), piece.size()) != piece.size())
+            throw AppError::cannotCreate(target, file.errorString());
+    }
+    if (!file.flush() || !file.setPermissions(permissions))
+        throw AppError::cannotCreate(target, file.errorString());
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) !=
+        0)
+        throw AppError::cannotCreate(target, AppError::systemText(errno));
+    file.setAutoRemove(false);
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 // The character between the numbers of a date or time format of the locale.
@@ -114,17 +232,19 @@ namespace MyLinks {
 
 QString escape(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    appendEscaped(out, text);
-    return out;
+    QByteArray out;
+    {
+        Writer writer(out);
+        appendEscaped(writer, text.toUtf8());
+    }
+    return QString::fromUtf8(out);
 }
 
 QStringList recordLines(const QString& category, const QStringList& fileLines)
 {
-    QString text;
-    appendRecord(text, category, fileLines);
-    QStringList lines = text.split(kCrLf);
+    QByteArray record;
+    appendRecord(record, category, TextFile::encodeLines(fileLines));
+    QStringList lines = QString::fromUtf8(record).split(kCrLf);
     lines.removeLast();
     return lines;
 }
@@ -235,29 +355,25 @@ bool MyLinksExport::GenML(const QString& category, QByteArray& data)
     // A pipe or device under the name would block the export or feed it without end.
     if (!info.isFile())
         throw AppError::cannotOpen(path, AppError::systemText(info.isDir() ? EISDIR : EINVAL));
-    const QStringList lines = TextFile::readLines(path);
-    QString text;
-    appendRecord(text, category, lines);
-    data += TextFile::toBytes(text);
-    LinkCount += int(lines.size());
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError::cannotOpen(path, errno ? AppError::systemText(errno) : file.errorString());
+    QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError::cannotOpen(path, errno ? AppError::systemText(errno) : file.errorString());
+    // Plain ASCII is UTF-8 as it stands; anything else is read as the other files are (UTF-8, else an
+    // 8-bit file) and written as UTF-8.
+    if (!isAscii(text))
+        text = TextFile::toBytes(TextFile::decode(text));
+    LinkCount += appendRecord(data, category, text);
     return true;
 }
 
 void MyLinksExport::writeWorkingCopy() const
 {
-    // The temporary folder is shared: a file or link planted under the name is replaced, never written
-    // through, so the copy goes beside it first and is renamed over it.
-    const QString target = workingCopyPath();
-    QTemporaryFile file(m_tempFolder + QStringLiteral("MyLinks.XXXXXX.tmp"));
-    if (!file.open())
-        throw AppError::cannotCreate(target, file.errorString());
-    if (file.write(m_template) != m_template.size() || !file.flush())
-        throw AppError::cannotCreate(target, file.errorString());
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) !=
-        0)
-        throw AppError::cannotCreate(target, AppError::systemText(errno));
-    file.setAutoRemove(false);
+    // The temporary folder is shared with other users.
+    writeBeside(workingCopyPath(), {m_template}, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString MyLinksExport::outputFolder() const
@@ -274,25 +390,19 @@ QString MyLinksExport::outputFolder() const
 void MyLinksExport::writePage(const QString& path, const QList<QByteArray>& parts,
                               const QByteArray& data) const
 {
+    // A read-only page stays as it is, although a rename could replace it.
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw AppError::cannotCreate(path, AppError::systemText(info.isDir() ? EISDIR : EACCES));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError::cannotCreate(path, file.errorString());
-    bool ok = true;
-    for (qsizetype k = 0; k < parts.size() && ok; ++k) {
+    QList<QByteArrayView> pieces;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
         if (k > 0)
-            ok = file.write(data) == data.size();
-        ok = ok && file.write(parts[k]) == parts[k].size();
+            pieces.append(data);
+        pieces.append(parts[k]);
     }
-    if (!ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw AppError::cannotCreate(path, reason);
-    }
-    if (!file.commit())
-        throw AppError::cannotCreate(path, file.errorString());
+    writeBeside(path, pieces,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                    QFileDevice::ReadOther);
 }
 
 bool MyLinksExport::run(const std::atomic_bool& cancel, const std::function<void(int)>& progress)
@@ -307,7 +417,16 @@ bool MyLinksExport::run(const std::atomic_bool& cancel, const std::function<void
     LinkCount = 0;
     m_outputPath.clear();
 
+    // The records of a large export take hundreds of megabytes: one block, sized from the files up front
+    // (each URL is written twice) and backed by huge pages, fills without copies and with few page faults.
     QByteArray data;
+    qint64 estimate = 0;
+    for (const MyLinksItem& item : std::as_const(m_items)) {
+        if (item.checked)
+            estimate += QFileInfo(m_store.linkFilePath(item.name)).size() * 5 / 2 + 512;
+    }
+    data.reserve(qsizetype(std::min<qint64>(estimate, qint64(1) << 31)));
+    adviseHugePages(data.data(), data.capacity());
     bool cancelled = false;
     for (int k = 0; k < listedCount(); ++k) {
         if (m_stepHook)

@@ -223,6 +223,27 @@ private slots:
         QVERIFY(!page.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
     }
 
+    void lineEndsAsTheOtherFilesHaveThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("CR LF, lone CR, lone LF, no final break")
+            << QByteArray("a=1\r\nb=2\rc=3\nd=4") << "4 Links";
+        QTest::newRow("empty lines count") << QByteArray("\r\n\r\na=1\r\n") << "3 Links";
+        QTest::newRow("empty file") << QByteArray() << "0 Links";
+    }
+    void lineEndsAsTheOtherFilesHaveThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, summary);
+        TestFolder folder;
+        folder.write(QStringLiteral("Link/Cat.dat"), bytes);
+        Run run(folder, {{QStringLiteral("Cat"), true}});
+        run.run();
+        QVERIFY(run.page().contains(summary + QStringLiteral(" in 1 Categories")));
+        QCOMPARE(run.page().count(QStringLiteral("*0*<a href=")), run.job.LinkCount);
+    }
+
     void progressForTenCategories()
     {
         TestFolder folder;
