@@ -220,6 +220,7 @@ void BM_PageSearch(benchmark::State& state)
         wait.exec();
     }
     double inPageMs = 0;
+    double fullMs = 0;
     QString counts;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -228,14 +229,23 @@ void BM_PageSearch(benchmark::State& state)
             evaluate(view,
                      QStringLiteral("var s = document.getElementById('search'); s.value = '%1';"
                                     "var t0 = performance.now(); doSearch(); var t1 = performance.now();"
-                                    "return [t1 - t0, document.getElementById('count').textContent];")
+                                    "var total = 0; document.querySelectorAll('#count div').forEach("
+                                    "  function (d) { total += parseInt(d.textContent, 10); });"
+                                    "return [t1 - t0, document.getElementById('count').textContent, total];")
                          .arg(word))
                 .toList();
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         inPageMs += r.value(0).toDouble();
         counts = r.value(1).toString();
+        // The rest of a long list is drawn in slices after the answer.
+        const int total = r.value(2).toInt();
+        while (evaluate(view, QStringLiteral("return document.querySelectorAll('#table tbody tr').length;"))
+                   .toInt() < total) {
+        }
+        fullMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         evaluate(view, QStringLiteral("document.getElementById('search').value = ''; doSearch(); return 0;"));
     }
+    state.counters["full_table_ms"] = benchmark::Counter(fullMs, benchmark::Counter::kAvgIterations);
     state.counters["in_page_ms"] = benchmark::Counter(inPageMs, benchmark::Counter::kAvgIterations);
     state.SetLabel((word + QStringLiteral(": ") + counts).toStdString());
 }
