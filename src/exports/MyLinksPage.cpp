@@ -7,6 +7,7 @@
 #include "platform/FileNames.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "ui_MyLinksPage.h"
 
@@ -83,7 +84,7 @@ void MyLinksPage::refillCategories()
     const QString current = m_ui->MLCat->currentItem() ? m_ui->MLCat->currentItem()->text() : QString();
     m_ui->MLCat->clear();
     QSet<QString> seen;
-    for (const QString& name : m_names ? m_names() : QStringList()) {
+    for (const QString& name : categoryNames()) {
         if (seen.contains(name))
             continue;
         seen.insert(name);
@@ -101,6 +102,20 @@ void MyLinksPage::FormClose()
         return;
     m_worker->requestCancel();
     m_worker->waitForEnd();
+}
+
+QStringList MyLinksPage::categoryNames() const
+{
+    if (m_names)
+        return m_names();
+    return m_context.library ? m_context.library->categories() : QStringList();
+}
+
+QString MyLinksPage::dataPath() const
+{
+    if (!m_dataPath.isEmpty())
+        return FileNames::withSeparator(m_dataPath);
+    return m_context.library ? m_context.library->store().dataPath() : QString();
 }
 
 QByteArray MyLinksPage::templatePage() const
@@ -123,7 +138,7 @@ void MyLinksPage::sBitBtn20Click()
         const QListWidgetItem* item = m_ui->MLCat->item(row);
         items.append({item->text(), item->checkState() == Qt::Checked});
     }
-    auto job = std::make_unique<MyLinksExport>(LinkStore(m_dataPath), items, templatePage(), m_tempFolder);
+    auto job = std::make_unique<MyLinksExport>(LinkStore(dataPath()), items, templatePage(), m_tempFolder);
     job->setStepHook(m_stepHook);
     m_ui->pbML->setRange(0, MyLinks::progressMaximum(int(items.size())));
     m_ui->pbML->setValue(0);
@@ -168,10 +183,11 @@ void MyLinksPage::sBitBtn23Click()
 
 void MyLinksPage::sBitBtn24Click()
 {
-    if (m_dataPath.isEmpty())
+    const QString folderOfData = dataPath();
+    if (folderOfData.isEmpty())
         return;
     // The image-link extractor writes into "output": the same folder.
-    const QString folder = FileNames::resolve(FileNames::withSeparator(m_dataPath), QStringLiteral("Output"));
+    const QString folder = FileNames::resolve(folderOfData, QStringLiteral("Output"));
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw AppError::cannotCreate(folder,
                                      AppError::systemText(QFileInfo::exists(folder) ? EEXIST : EACCES));

@@ -22,7 +22,8 @@ public:
     explicit MyLinksPage(const PageContext& context, QWidget* parent = nullptr);
     ~MyLinksPage() override;
 
-    // Where the category names come from (the window's category list) and the data folder.
+    // The category names and the data folder come from the window's library (context.library). Without
+    // one (a page on its own) they are given here; given ones take precedence.
     void setCategorySource(std::function<QStringList()> names) { m_names = std::move(names); }
     void setDataPath(const QString& dataPath) { m_dataPath = dataPath; }
 
@@ -57,6 +58,8 @@ protected:
 private:
     void setAllChecks(const std::function<bool(bool)>& mark);
     QByteArray templatePage() const;
+    QStringList categoryNames() const;
+    QString dataPath() const;
 
     std::unique_ptr<Ui::MyLinksPage> m_ui;
     PageContext m_context;

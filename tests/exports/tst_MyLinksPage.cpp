@@ -2,6 +2,7 @@
 #include "exports/MyLinksPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "store/LinkLibrary.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -125,6 +126,31 @@ private slots:
         QVERIFY(f.ui().txtID->isEnabled());
         QVERIFY(f.dialogs.errors().isEmpty());
         QVERIFY(QFileInfo::exists(f.temp.filePath(QStringLiteral("MyLinks.html"))));
+    }
+
+    // In the window the names and the data folder come from its library.
+    void worksOnTheWindowsLibrary()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Tools"});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"n=http://n"});
+        LinkLibrary library;
+        library.setDataFolder(folder.path());
+        library.loadCategoryList();
+        QTemporaryDir temp;
+        Dialogs::Responder dialogs;
+        MyLinksPage page(PageContext{&library, nullptr, nullptr});
+        page.setTempFolder(temp.path());
+        page.refillCategories();
+        auto* list = child<QListWidget>(&page, QStringLiteral("MLCat"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Tools"));
+        child<QPushButton>(&page, QStringLiteral("sBitBtn21"))->click();
+        child<QPushButton>(&page, QStringLiteral("sBitBtn20"))->click();
+        QTRY_COMPARE(dialogs.informations(), QStringList{kCompleted});
+        const QStringList files = QDir(folder.file(QStringLiteral("Output"))).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(folder.read(QStringLiteral("Output/") + files.first()).contains("1 Links in 1 Categories"));
     }
 
     void abortMidRunWritesThePartialPage()
