@@ -230,16 +230,6 @@ QString twoDigits(int n)
 
 namespace MyLinks {
 
-QString escape(const QString& text)
-{
-    QByteArray out;
-    {
-        Writer writer(out);
-        appendEscaped(writer, text.toUtf8());
-    }
-    return QString::fromUtf8(out);
-}
-
 QStringList recordLines(const QString& category, const QStringList& fileLines)
 {
     QByteArray record;

@@ -21,12 +21,10 @@ inline const QString kNumOfLink = QStringLiteral("/* NUM OF LINK */");
 inline const QString kGenerated = QStringLiteral("// GENERATED //");
 inline const QString kYourLinkHere = QStringLiteral("// YOUR LINK HERE //");
 
-// A name, URL or category name made safe as the body of a double-quoted JavaScript string whose value
-// the page treats as HTML: "*" becomes "^" (it separates the fields), the HTML specials become entities,
-// and backslash, control characters and the line separators become JavaScript escapes.
-QString escape(const QString& text);
-
-// The lines of one category's record for the link lines of its file.
+// The lines of one category's record for the link lines of its file. Names, URLs and the category name
+// are made safe as the body of a double-quoted JavaScript string whose value the page treats as HTML:
+// "*" becomes "^" (it separates the fields), the HTML specials become entities, and backslash, control
+// characters and the line separators become JavaScript escapes.
 QStringList recordLines(const QString& category, const QStringList& fileLines);
 
 // The numbers 1 to n joined by "*"; empty for n below 1.
