@@ -1,0 +1,232 @@
+#include "exports/MyLinksPage.h"
+
+#include "exports/MyLinksExport.h"
+#include "exports/MyLinksWorker.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/FileNames.h"
+#include "platform/Guarded.h"
+#include "platform/Shell.h"
+#include "store/LinkLibrary.h"
+#include "store/LinkStore.h"
+#include "ui_MyLinksPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QSet>
+#include <QStyle>
+
+#include <cerrno>
+
+// The resources live in a static library: they are registered by hand, outside any namespace.
+static void initMyLinksResources()
+{
+    Q_INIT_RESOURCE(mylinks);
+}
+
+namespace {
+
+const QString kExport = QStringLiteral("EXPORT");
+const QString kAbort = QStringLiteral("ABORT");
+const QString kTemplateItem = QStringLiteral(":/mylinks/MyLink");
+
+bool isIdCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace
+
+MyLinksPage::MyLinksPage(const PageContext& context, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::MyLinksPage>()), m_context(context),
+      m_worker(new MyLinksWorker(this)), m_tempFolder(QDir::tempPath())
+{
+    initMyLinksResources();
+    m_ui->setupUi(this);
+    m_ui->mlVisit->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    m_ui->sBitBtn24->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_ui->MLCat->installEventFilter(this);
+    m_ui->MLCat->viewport()->installEventFilter(this);
+    m_ui->txtID->installEventFilter(this);
+    // Text that arrives other than by a key (the context menu's Paste) keeps to the same characters.
+    m_ui->txtID->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), m_ui->txtID));
+
+    for (QRadioButton* choice : {m_ui->mlLocal, m_ui->mlNet, m_ui->mlBoth})
+        connect(choice, &QRadioButton::clicked, this, guarded(this, &MyLinksPage::mlLocalClick));
+    connect(m_ui->sBitBtn20, &QPushButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn20Click));
+    connect(m_ui->sBitBtn21, &QPushButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn21Click));
+    connect(m_ui->sBitBtn22, &QPushButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn22Click));
+    connect(m_ui->sBitBtn23, &QPushButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn23Click));
+    connect(m_ui->sBitBtn24, &QToolButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn24Click));
+    connect(m_worker, &MyLinksWorker::progressed, m_ui->pbML, &QProgressBar::setValue);
+    connect(m_worker, &MyLinksWorker::completed, this, guarded(this, &MyLinksPage::trdMLWorkComplete));
+}
+
+MyLinksPage::~MyLinksPage() = default;
+
+bool MyLinksPage::isExporting() const
+{
+    return m_worker->isWorking();
+}
+
+void MyLinksPage::refillCategories()
+{
+    QSet<QString> checked;
+    for (int row = 0; row < m_ui->MLCat->count(); ++row) {
+        const QListWidgetItem* item = m_ui->MLCat->item(row);
+        if (item->checkState() == Qt::Checked)
+            checked.insert(item->text());
+    }
+    const QString current = m_ui->MLCat->currentItem() ? m_ui->MLCat->currentItem()->text() : QString();
+    m_ui->MLCat->clear();
+    QSet<QString> seen;
+    for (const QString& name : categoryNames()) {
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        auto* item = new QListWidgetItem(name, m_ui->MLCat);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(checked.contains(name) ? Qt::Checked : Qt::Unchecked);
+        if (name == current)
+            m_ui->MLCat->setCurrentItem(item);
+    }
+}
+
+void MyLinksPage::FormClose()
+{
+    if (!m_worker->isWorking())
+        return;
+    m_worker->requestCancel();
+    m_worker->waitForEnd();
+}
+
+QStringList MyLinksPage::categoryNames() const
+{
+    if (m_names)
+        return m_names();
+    return m_context.library ? m_context.library->categories() : QStringList();
+}
+
+QString MyLinksPage::dataPath() const
+{
+    if (!m_dataPath.isEmpty())
+        return FileNames::withSeparator(m_dataPath);
+    return m_context.library ? m_context.library->store().dataPath() : QString();
+}
+
+QByteArray MyLinksPage::templatePage() const
+{
+    QFile item(kTemplateItem);
+    if (!item.open(QIODevice::ReadOnly))
+        throw AppError::cannotOpen(kTemplateItem, item.errorString());
+    return MyLinks::unpack(item.readAll());
+}
+
+void MyLinksPage::sBitBtn20Click()
+{
+    if (m_worker->isWorking()) {
+        m_worker->requestCancel();
+        return;
+    }
+    // The export works on the list as it stands now; the list stays free to change under it.
+    QList<MyLinksItem> items;
+    for (int row = 0; row < m_ui->MLCat->count(); ++row) {
+        const QListWidgetItem* item = m_ui->MLCat->item(row);
+        items.append({item->text(), item->checkState() == Qt::Checked});
+    }
+    auto job = std::make_unique<MyLinksExport>(LinkStore(dataPath()), items, templatePage(), m_tempFolder);
+    job->setStepHook(m_stepHook);
+    m_ui->pbML->setRange(0, MyLinks::progressMaximum(int(items.size())));
+    m_ui->pbML->setValue(0);
+    m_ui->txtID->setEnabled(false);
+    m_worker->start(std::move(job));
+    m_ui->sBitBtn20->setText(kAbort);
+}
+
+void MyLinksPage::trdMLWorkComplete(bool cancelled, const QString& error)
+{
+    m_ui->txtID->setEnabled(true);
+    if (!error.isEmpty())
+        Dialogs::error(error);
+    m_ui->pbML->setValue(m_ui->pbML->maximum());
+    m_ui->sBitBtn20->setText(kExport);
+    Dialogs::information(cancelled ? QStringLiteral("Exporting process ABORTED!")
+                                   : QStringLiteral("Exporting Process Completed!"));
+}
+
+void MyLinksPage::setAllChecks(const std::function<bool(bool)>& mark)
+{
+    for (int row = 0; row < m_ui->MLCat->count(); ++row) {
+        QListWidgetItem* item = m_ui->MLCat->item(row);
+        item->setCheckState(mark(item->checkState() == Qt::Checked) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void MyLinksPage::sBitBtn21Click()
+{
+    setAllChecks([](bool) { return true; });
+}
+
+void MyLinksPage::sBitBtn22Click()
+{
+    setAllChecks([](bool) { return false; });
+}
+
+void MyLinksPage::sBitBtn23Click()
+{
+    setAllChecks([](bool was) { return !was; });
+}
+
+void MyLinksPage::sBitBtn24Click()
+{
+    const QString folderOfData = dataPath();
+    if (folderOfData.isEmpty())
+        return;
+    // The image-link extractor writes into "output": the same folder.
+    const QString folder = FileNames::resolve(folderOfData, QStringLiteral("Output"));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw AppError::cannotCreate(folder,
+                                     AppError::systemText(QFileInfo::exists(folder) ? EEXIST : EACCES));
+    Shell::open(folder, 5);
+}
+
+void MyLinksPage::mlLocalClick()
+{
+    const bool other = !m_ui->mlLocal->isChecked();
+    m_ui->txtID->setEnabled(other);
+    m_ui->mlVisit->setEnabled(other);
+}
+
+bool MyLinksPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->MLCat->viewport() && event->type() == QEvent::Resize) {
+        // Three columns of names, filled top to bottom.
+        const int width = qMax(40, m_ui->MLCat->viewport()->width() / 3 - 1);
+        m_ui->MLCat->setGridSize(QSize(width, m_ui->MLCat->fontMetrics().height() + 6));
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_ui->MLCat && key->key() == Qt::Key_Space) {
+            // Space toggles the current check mark once and goes no further (no search by typed text).
+            if (QListWidgetItem* item = m_ui->MLCat->currentItem())
+                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+        if (watched == m_ui->txtID) {
+            // Control letters (paste, cut, select all) are typed keys too and go like every other one.
+            if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
+                key->key() <= Qt::Key_Z)
+                return true;
+            const QString text = key->text();
+            const bool passes = text.isEmpty() || key->key() == Qt::Key_Backspace ||
+                                key->key() == Qt::Key_Delete ||
+                                (text.size() == 1 && isIdCharacter(text.front()));
+            if (!passes)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

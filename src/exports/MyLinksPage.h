@@ -1,0 +1,71 @@
+#pragma once
+
+#include "store/PageContext.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class MyLinksPage;
+}
+class MyLinksWorker;
+
+// The My Links page (sheet shtML): the chosen categories exported into one self-contained HTML page on a
+// background worker.
+class MyLinksPage final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MyLinksPage(const PageContext& context, QWidget* parent = nullptr);
+    ~MyLinksPage() override;
+
+    // The category names and the data folder come from the window's library (context.library). Without
+    // one (a page on its own) they are given here; given ones take precedence.
+    void setCategorySource(std::function<QStringList()> names) { m_names = std::move(names); }
+    void setDataPath(const QString& dataPath) { m_dataPath = dataPath; }
+
+    // Activation of the main window: MLCat holds exactly the window's categories, in their order, each
+    // once. Check marks stay with the names that stay. A running export is not disturbed: it works on the
+    // names it took when it started.
+    void refillCategories();
+    // The main window closing: a running export is cancelled and waited for; its completion message shows
+    // before this returns.
+    void FormClose();
+
+    bool isExporting() const;
+
+    // Handlers.
+    void sBitBtn20Click();
+    void trdMLWorkComplete(bool cancelled, const QString& error);
+    void sBitBtn21Click();
+    void sBitBtn22Click();
+    void sBitBtn23Click();
+    void sBitBtn24Click();
+    void mlLocalClick();
+
+    // For tests: the temporary folder of the working copy and a hook run by the worker at each category
+    // step (see MyLinksExport::setStepHook).
+    void setTempFolder(const QString& folder) { m_tempFolder = folder; }
+    void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
+    Ui::MyLinksPage* ui() const { return m_ui.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setAllChecks(const std::function<bool(bool)>& mark);
+    QByteArray templatePage() const;
+    QStringList categoryNames() const;
+    QString dataPath() const;
+
+    std::unique_ptr<Ui::MyLinksPage> m_ui;
+    PageContext m_context;
+    MyLinksWorker* m_worker = nullptr;
+    std::function<QStringList()> m_names;
+    QString m_dataPath;
+    QString m_tempFolder;
+    std::function<void(int)> m_stepHook;
+};
