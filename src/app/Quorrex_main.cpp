@@ -14,6 +14,7 @@
 #include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
 #include "store/Settings.h"
+#include "exports/MyLinksPage.h"
 #include "support/ContributorPage.h"
 #include "support/MoreSoftwarePage.h"
 #include "support/SupportCommands.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -167,7 +169,7 @@ void TQrel::createPages()
     addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"),
              m_imageLinks = new ImageLinkPage);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), new SynchronizerPage(context));
-    addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), nullptr);
+    addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), m_myLinks = new MyLinksPage(context));
     addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), new LinkShortenerPage);
     addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), m_encoder = new EncoderPage);
     addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), m_launcher = new MassLauncherPage);
@@ -300,9 +302,22 @@ bool TQrel::event(QEvent* event)
 void TQrel::FormActivate()
 {
     ++m_activations;
+    m_myLinks->refillCategories();
     m_imageLinks->loadHelp();
     m_more->FillMore(m_ui->title->text());
     emit activated();
+}
+
+void TQrel::closeEvent(QCloseEvent* event)
+{
+    runGuarded([this] { FormClose(); });
+    QMainWindow::closeEvent(event);
+}
+
+// A running My Links export is cancelled and waited for before the window goes.
+void TQrel::FormClose()
+{
+    m_myLinks->FormClose();
 }
 
 void TQrel::spdKVClick(QObject* Sender)

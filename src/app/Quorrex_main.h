@@ -13,6 +13,7 @@ class EncoderPage;
 class ImageLinkPage;
 class LinkReferencePage;
 class MoreSoftwarePage;
+class MyLinksPage;
 class LinkExtractorPage;
 class LinkLibrary;
 class LinkLibraryPage;
@@ -65,6 +66,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createPages();
@@ -73,6 +75,7 @@ private:
     void connectHandlers();
     void FormCreate();
     void FormActivate();
+    void FormClose();
 
     std::unique_ptr<Ui::TQrel> m_ui;
     QString m_programFolder;
@@ -86,6 +89,7 @@ private:
     ImageLinkPage* m_imageLinks = nullptr;
     LinkReferencePage* m_linkRef = nullptr;
     MoreSoftwarePage* m_more = nullptr;
+    MyLinksPage* m_myLinks = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* Timer1 = nullptr;
     bool m_shownOnce = false;
