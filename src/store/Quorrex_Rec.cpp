@@ -13,6 +13,7 @@
 #include "store/TrashRecovery.h"
 #include "ui_Quorrex_Rec.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -40,6 +41,12 @@ TfrmRec::TfrmRec(const LinkStore& store, MainWindowHost* mainWindow, QWidget* pa
     m_ui->recLink->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 
     connect(m_ui->recCat, &QListWidget::currentRowChanged, this, guarded(this, &TfrmRec::recCatClick));
+    // A click on the entry already selected shows it again (a changed selection does so by itself).
+    m_ui->recCat->viewport()->installEventFilter(this);
+    connect(m_ui->recCat, &QListWidget::clicked, this, guarded([this](const QModelIndex& index) {
+                if (index.row() == m_rowBeforePress)
+                    recCatClick();
+            }));
     connect(m_ui->recLink, &QTableView::clicked, this, guarded(this, &TfrmRec::recLinkClick));
     connect(m_ui->recLink->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded(this, &TfrmRec::recLinkClick));
@@ -55,6 +62,13 @@ TfrmRec::TfrmRec(const LinkStore& store, MainWindowHost* mainWindow, QWidget* pa
 }
 
 TfrmRec::~TfrmRec() = default;
+
+bool TfrmRec::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->recCat->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowBeforePress = m_ui->recCat->currentRow();
+    return QDialog::eventFilter(watched, event);
+}
 
 void TfrmRec::FormCreate()
 {

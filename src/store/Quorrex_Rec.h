@@ -37,6 +37,9 @@ public:
     void FormClose();
     void CheckSel();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FormCreate();
     QString selectedCategory() const;
@@ -54,4 +57,5 @@ private:
     LinkGridModel* m_links = nullptr;
     // The trash categories as listed in recCat.
     QStringList m_categories;
+    int m_rowBeforePress = -1;
 };

@@ -9,6 +9,60 @@ class TestLinkLibraryCommands : public QObject
     Q_OBJECT
 
 private slots:
+    // A full disk in the middle of a command that moves a link between files: the link is never lost. It
+    // stays where it was when the receiving file cannot be written, is in both files when only the giving
+    // one cannot be, and every failed write shows its error box.
+    void fullDiskNeverLosesALink_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("limit");
+        for (const char* command : {"remove link", "remove category", "move to"}) {
+            for (const int limit : {0, 40, 1 << 20})
+                QTest::addRow("%s, %d bytes", command, limit) << QString::fromLatin1(command) << limit;
+        }
+    }
+    void fullDiskNeverLosesALink()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, limit);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News", "Other"});
+        // The giving file is larger than what the receiving one gets, so a middle limit lets only the
+        // first write through.
+        const QString longLine = QStringLiteral("c=http://") + QString(60, QLatin1Char('x'));
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2", longLine});
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("News"));
+        p.selectRow(1);
+        responder.queueConfirm(true);
+        {
+            const FileSizeLimit full(limit);
+            if (command == QLatin1String("remove link")) {
+                p.click("btnRemove2");
+            } else if (command == QLatin1String("remove category")) {
+                p.click("btnRemove");
+            } else {
+                p.click("btnm2");
+                p.w<QComboBox>("CMTo")->setCurrentIndex(1);
+                p.click("Button7");
+            }
+        }
+        const QString receiving = command == QLatin1String("move to") ? QStringLiteral("Link/Other.dat")
+                                                                        : QStringLiteral("Trash/News.dat");
+        const bool given = !folder.readLines(QStringLiteral("Link/News.dat")).contains(QStringLiteral("b=2"));
+        const bool received = folder.readLines(receiving).contains(QStringLiteral("b=2"));
+        QVERIFY2(received || !given, "the link is in neither file");
+        // Nor is any other line lost to a save cut short.
+        const QStringList kept = folder.readLines(QStringLiteral("Link/News.dat")) + folder.readLines(receiving);
+        QVERIFY(kept.contains(QStringLiteral("a=1")) && kept.contains(longLine));
+        QCOMPARE(responder.errors().isEmpty(), given && received);
+        if (limit == 0)
+            QVERIFY(!received && !given);
+        if (limit == 1 << 20)
+            QVERIFY(received && given);
+    }
+
     void removeCategory()
     {
         TestFolder folder;

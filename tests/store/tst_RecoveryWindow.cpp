@@ -15,7 +15,6 @@
 #include <QScopeGuard>
 #include <QTableView>
 
-#include <unistd.h>
 
 namespace {
 
@@ -362,6 +361,23 @@ private slots:
             QCOMPARE(library.page.links()->lines(), QStringList{"n=1"});
     }
 
+    // The trash changed on disk meanwhile: a click on the entry already selected shows it anew.
+    void clickOnTheSelectedEntryShowsItAgain()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
+        Dialogs::Responder responder;
+        Library library(folder);
+        library.recover([&](const Window& w) {
+            w.showCategory(QStringLiteral("News"));
+            QCOMPARE(w.lines(), QStringList{"a=1"});
+            folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1", "b=2"});
+            const QRect item = w.recCat()->visualItemRect(w.recCat()->currentItem());
+            QTest::mouseClick(w.recCat()->viewport(), Qt::LeftButton, {}, item.center());
+            QCOMPARE(w.lines(), (QStringList{"a=1", "b=2"}));
+        });
+    }
+
     void editsTheTrashFile()
     {
         TestFolder folder;
@@ -398,10 +414,10 @@ private slots:
     void unwritableLinkFileKeepsTheTrash_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("folderInPlace"); // else a read-only file
-        QTest::newRow("recover link, read-only file") << "btnRecover" << false;
+        QTest::addColumn<bool>("folderInPlace"); // else a full disk
+        QTest::newRow("recover link, full disk") << "btnRecover" << false;
         QTest::newRow("recover link, folder in place") << "btnRecover" << true;
-        QTest::newRow("recover category, read-only file") << "btnRec2" << false;
+        QTest::newRow("recover category, full disk") << "btnRec2" << false;
         QTest::newRow("recover category, folder in place") << "btnRec2" << true;
     }
     void unwritableLinkFileKeepsTheTrash()
@@ -414,16 +430,16 @@ private slots:
             QVERIFY(QDir().mkpath(linkFile));
         } else {
             folder.writeLines(QStringLiteral("Link/News.dat"), {"b=2"});
-            QFile::setPermissions(linkFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (::access(linkFile.toLocal8Bit().constData(), W_OK) == 0)
-                QSKIP("this user may write read-only files");
         }
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1", "c=3"});
         const QByteArray trashBefore = folder.read(QStringLiteral("Trash/News.dat"));
         Dialogs::Responder responder;
         Library library(folder);
         library.recover([&](const Window& w) {
-            w.click(qPrintable(command));
+            {
+                const FileSizeLimit full(folderInPlace ? 1 << 30 : 4);
+                w.click(qPrintable(command));
+            }
             QCOMPARE(w.listed(), QStringList{"News"});
             QCOMPARE(w.selected(), QStringLiteral("News"));
             QCOMPARE(w.lines(), (QStringList{"a=1", "c=3"}));
