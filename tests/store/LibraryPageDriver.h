@@ -5,10 +5,12 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "store/CategoryListModel.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,6 +66,9 @@ struct Page
 
     const TestFolder& folder;
     LinkLibraryPage page;
+    // Every edit of the grid's and the list's models is checked against the rules views rely on.
+    QAbstractItemModelTester gridTester{page.links(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester listTester{page.library().model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
 // A folder standing where a file goes: every write of that file fails, whoever runs the test.

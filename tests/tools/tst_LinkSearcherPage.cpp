@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QTableView>
 #include <QToolButton>
 
@@ -31,7 +32,10 @@ class TestLinkSearcherPage : public QObject
         {
             page = w.findChild<LinkSearcherPage*>();
             w.spdKVClick(w.findChild<QToolButton*>(QStringLiteral("spdLS")));
+            tester = std::make_unique<QAbstractItemModelTester>(page->results(),
+                                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
+        std::unique_ptr<QAbstractItemModelTester> tester;
         QLineEdit* LTS() const { return child<QLineEdit>(page, QStringLiteral("LTS")); }
         QTableView* grid() const { return child<QTableView>(page, QStringLiteral("nxRes")); }
         QString count() const { return child<QLabel>(page, QStringLiteral("RN"))->text(); }
