@@ -1,7 +1,7 @@
 #pragma once
 
 // Drives the link library page in tests: controls by object name, files of its data folder.
-#include "common/TestSupport.h"
+#include "common/PageDriver.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
@@ -25,9 +25,9 @@
 using Lines = QStringList;
 
 // The page on a data folder, shown and active so that the grid's shortcuts reach it.
-struct Page
+struct Page : Controls
 {
-    explicit Page(const TestFolder& data) : folder(data)
+    explicit Page(const TestFolder& data) : Controls(&page), folder(data)
     {
         page.setStore(LinkStore(data.path()));
         page.loadCategoryList();
@@ -39,17 +39,7 @@ struct Page
     template <typename T = QWidget>
     T* w(const char* name) const
     {
-        return child<T>(&page, QLatin1String(name));
-    }
-    QString text(const char* name) const { return w(name)->property("text").toString(); }
-    void setText(const char* name, const QString& value) { w<QLineEdit>(name)->setText(value); }
-    bool enabled(const char* name) const { return w(name)->isEnabled(); }
-    void click(const char* name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
-    void key(const char* name, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = w(name);
-        target->setFocus();
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        return control<T>(QLatin1String(name));
     }
     void selectCategory(const QString& name)
     {

@@ -1,4 +1,4 @@
-#include "common/TestSupport.h"
+#include "common/PageDriver.h"
 #include "platform/Dialogs.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
@@ -14,16 +14,14 @@ class TestLinkLibraryPage : public QObject
 {
     Q_OBJECT
 
-    struct Page
+    struct Page : Controls
     {
-        explicit Page(const TestFolder& folder)
+        explicit Page(const TestFolder& folder) : Controls(&page)
         {
             page.setStore(LinkStore(folder.path()));
             page.loadCategoryList();
         }
-        QListView* lstCat() { return child<QListView>(&page, QStringLiteral("lstCat")); }
-        QString text(const char* name) { return page.findChild<QWidget*>(QLatin1String(name))->property("text").toString(); }
-        bool enabled(const char* name) { return page.findChild<QWidget*>(QLatin1String(name))->isEnabled(); }
+        QListView* lstCat() { return control<QListView>(QStringLiteral("lstCat")); }
         void clickCategory(int row) { lstCat()->setCurrentIndex(lstCat()->model()->index(row, 0)); }
         LinkLibraryPage page;
     };

@@ -1,4 +1,4 @@
-#include "common/TestSupport.h"
+#include "common/PageDriver.h"
 #include "platform/MemoLines.h"
 #include "tools/EncoderPage.h"
 
@@ -11,14 +11,11 @@ class TestEncoderPage : public QObject
 {
     Q_OBJECT
 
-    struct Page
+    struct Page : Controls
     {
-        QPlainTextEdit* txtED() { return child<QPlainTextEdit>(&page, QStringLiteral("txtED")); }
-        QPlainTextEdit* txtEDRes() { return child<QPlainTextEdit>(&page, QStringLiteral("txtEDRes")); }
-        void click(const QString& name)
-        {
-            QTest::mouseClick(child<QPushButton>(&page, name), Qt::LeftButton);
-        }
+        Page() : Controls(&page) {}
+        QPlainTextEdit* txtED() { return control<QPlainTextEdit>(QStringLiteral("txtED")); }
+        QPlainTextEdit* txtEDRes() { return control<QPlainTextEdit>(QStringLiteral("txtEDRes")); }
         EncoderPage page;
     };
 

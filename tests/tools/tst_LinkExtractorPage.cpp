@@ -1,5 +1,5 @@
 #include "app/Quorrex_main.h"
-#include "common/TestSupport.h"
+#include "common/PageDriver.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/PageControl.h"
@@ -28,10 +28,9 @@ class TestLinkExtractorPage : public QObject
     Q_OBJECT
 
     // The page alone, driven through its controls.
-    struct Page
+    struct Page : Controls
     {
-        template <typename T = QWidget> T* control(const QString& name) { return child<T>(&page, name); }
-        void click(const QString& name) { control<QAbstractButton>(name)->click(); }
+        Page() : Controls(&page) {}
         void extract() { click(QStringLiteral("Extract")); }
         QString count() { return control<QLabel>(QStringLiteral("LN"))->text(); }
         QProgressBar* bar() { return control<QProgressBar>(QStringLiteral("PB")); }

@@ -1,5 +1,5 @@
 #include "app/Quorrex_main.h"
-#include "common/TestSupport.h"
+#include "common/PageDriver.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDrop.h"
 #include "platform/Shell.h"
@@ -47,14 +47,10 @@ class TestMassLauncherPage : public QObject
 {
     Q_OBJECT
 
-    struct Page
+    struct Page : Controls
     {
-        Page() { page.dropMLL()->registerControl(LinkList()); }
-        QPlainTextEdit* LinkList() { return child<QPlainTextEdit>(&page, QStringLiteral("LinkList")); }
-        void click(const QString& name)
-        {
-            QTest::mouseClick(child<QPushButton>(&page, name), Qt::LeftButton);
-        }
+        Page() : Controls(&page) { page.dropMLL()->registerControl(LinkList()); }
+        QPlainTextEdit* LinkList() { return control<QPlainTextEdit>(QStringLiteral("LinkList")); }
         MassLauncherPage page;
     };
 
