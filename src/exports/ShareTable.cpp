@@ -6,11 +6,6 @@
 
 namespace {
 
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
 QString asciiLower(QString text)
 {
     for (QChar& c : text)
@@ -59,17 +54,6 @@ QList<TBNS> LoadShareTable(const QString& path)
                            .arg(table.size())
                            .arg(kShareServiceCount));
     return table;
-}
-
-QString TrimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString ShareTitle(const QString& title)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SWSystem.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,7 +23,7 @@ TBNS MakeBNS(const QString& name, const QString& url);
 QList<TBNS> LoadShareTable(const QString& path);
 
 // The text without the blanks and control characters around it.
-QString TrimBlanks(const QString& text);
+
 
 // The title a service gets: with " (Via Dorvex Quorrel)" appended unless it holds one of the words the
 // credit should not stand beside.

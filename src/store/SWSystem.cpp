@@ -129,3 +129,15 @@ void CopyFileOrRaise(const QString& source, const QString& target, bool overwrit
 }
 
 } // namespace SWSystem
+
+QString TrimBlanks(const QString& text)
+{
+    const auto blank = [](QChar c) { return c.unicode() <= 0x20; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}

@@ -25,3 +25,6 @@ QString RemoveFileExt(const QString& fileName);
 void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite);
 
 } // namespace SWSystem
+
+// The text without the blanks and control characters at its ends.
+QString TrimBlanks(const QString& text);

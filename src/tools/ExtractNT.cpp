@@ -1,5 +1,7 @@
 #include "tools/ExtractNT.h"
 
+#include "store/SWSystem.h"
+
 #include "platform/LinkOrder.h"
 #include "platform/SortedStringList.h"
 
@@ -297,11 +299,6 @@ QStringList Run::passes(QStringList lines)
     return lines;
 }
 
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
 } // namespace
 
 namespace Extract {
@@ -321,15 +318,10 @@ QString keyText(ExtractKey key)
 
 QStringList words(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(text.at(end - 1)))
-        --end;
-    if (begin == end)
+    const QString trimmed = TrimBlanks(text);
+    if (trimmed.isEmpty())
         return {};
-    return text.mid(begin, end - begin).split(QLatin1Char(' '));
+    return trimmed.split(QLatin1Char(' '));
 }
 
 bool holds(const QString& line, const QString& word)
