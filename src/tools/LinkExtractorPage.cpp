@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "platform/WebView.h"
 #include "platform/LinkOrder.h"
+#include "store/LinkGridModel.h"
 #include "store/LinkLibrary.h"
 #include "tools/Quorrex_WB.h"
 #include "ui_LinkExtractorPage.h"
@@ -62,19 +63,13 @@ public:
 
     void setRowSize(QSize size) { m_rowSize = size; }
 
-    // A binary file can give a "link" of megabytes; the row shows its start, the result keeps it whole.
-    static constexpr qsizetype kShownChars = 8192;
-
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::SizeHintRole && m_rowSize.isValid())
             return m_rowSize;
-        if (role == Qt::DisplayRole) {
-            const QString text = QStringListModel::data(index, role).toString();
-            if (text.size() > kShownChars)
-                return QString(text.left(kShownChars) + QChar(0x2026));
-            return text;
-        }
+        // A binary file can give a "link" of megabytes; the row shows its start, the result keeps it whole.
+        if (role == Qt::DisplayRole)
+            return shownCell(QStringListModel::data(index, role).toString());
         return QStringListModel::data(index, role);
     }
 
@@ -156,7 +151,7 @@ void LinkExtractorPage::setResult(QStringList lines)
     const QFontMetrics metrics = m_ui->ERes->fontMetrics();
     m_result->setRowSize(QSize(longest == lines.cend() ? 0
                                                        : metrics.horizontalAdvance(longest->left(
-                                                             ExtractResultModel::kShownChars + 1)) +
+                                                             kShownChars + 1)) +
                                                              2 * metrics.averageCharWidth(),
                                metrics.height() + 2));
     m_result->setStringList(std::move(lines));
