@@ -1,6 +1,7 @@
 #include "app/Quorrex_main.h"
 
 #include "app/StatusText.h"
+#include "exports/MyLinksPage.h"
 #include "platform/FileDrop.h"
 #include "platform/Guarded.h"
 #include "platform/Icons.h"
@@ -14,7 +15,6 @@
 #include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
 #include "store/Settings.h"
-#include "exports/MyLinksPage.h"
 #include "support/ContributorPage.h"
 #include "support/MoreSoftwarePage.h"
 #include "support/SupportCommands.h"
@@ -22,8 +22,8 @@
 #include "support/SupportPrompt.h"
 #include "tools/EncoderPage.h"
 #include "tools/ImageLinkPage.h"
-#include "tools/LinkReferencePage.h"
 #include "tools/LinkExtractorPage.h"
+#include "tools/LinkReferencePage.h"
 #include "tools/LinkSearcherPage.h"
 #include "tools/LinkShortenerPage.h"
 #include "tools/MassLauncherPage.h"
@@ -164,15 +164,18 @@ void TQrel::createPages()
     const PageContext context{m_linkLibrary, &m_clipboard, this};
     m_library = new LinkLibraryPage(context);
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
-    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"), m_searcher = new LinkSearcherPage(context));
-    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"), m_extractor = new LinkExtractorPage(context));
+    addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"),
+             m_searcher = new LinkSearcherPage(context));
+    addSheet(QStringLiteral("LESht"), QStringLiteral("Link Extractor"),
+             m_extractor = new LinkExtractorPage(context));
     addSheet(QStringLiteral("shtGILE"), QStringLiteral("Google Image Link Extractor"),
              m_imageLinks = new ImageLinkPage);
     addSheet(QStringLiteral("LSyncSht"), QStringLiteral("Link Synchronizer"), new SynchronizerPage(context));
     addSheet(QStringLiteral("shtML"), QStringLiteral("My Links"), m_myLinks = new MyLinksPage(context));
     addSheet(QStringLiteral("T1Sht"), QStringLiteral("Link Shortener"), new LinkShortenerPage);
     addSheet(QStringLiteral("T3Sht"), QStringLiteral("Link Encoder && Decoder"), m_encoder = new EncoderPage);
-    addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"), m_launcher = new MassLauncherPage);
+    addSheet(QStringLiteral("T2Sht"), QStringLiteral("Mass Link Launcher"),
+             m_launcher = new MassLauncherPage);
     addSheet(QStringLiteral("ShoterSht"), QStringLiteral("Link Shoter"), nullptr);
     addSheet(QStringLiteral("LRSht"), QStringLiteral("Link Reference"),
              m_linkRef = new LinkReferencePage(m_programFolder));
@@ -213,13 +216,17 @@ void TQrel::connectHandlers()
     }
     connect(m_ui->btnUpdate, &QAbstractButton::clicked, this,
             guarded([this] { SupportCommands::btnUpdateClick(this, m_ui->lu->text()); }));
-    connect(m_ui->btnAbout, &QAbstractButton::clicked, this, guarded([this] { SupportCommands::btnAboutClick(this); }));
-    connect(m_ui->btnDonate, &QAbstractButton::clicked, this, guarded([this] { SupportCommands::Button1Click22(this); }));
+    connect(m_ui->btnAbout, &QAbstractButton::clicked, this,
+            guarded([this] { SupportCommands::btnAboutClick(this); }));
+    connect(m_ui->btnDonate, &QAbstractButton::clicked, this,
+            guarded([this] { SupportCommands::Button1Click22(this); }));
     connect(m_ui->btnHome, &QAbstractButton::clicked, this,
             guarded([this] { SupportCommands::btnHomeClick(m_ui->btnHome); }));
     SupportCommands::setUpHomeButton(m_ui->btnHome);
-    m_ui->lu->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { luDblClick(); }));
-    m_ui->Icon->installEventFilter(new MouseAction(this, QEvent::MouseButtonDblClick, [this] { IconDblClick(); }));
+    m_ui->lu->installEventFilter(
+        new MouseAction(this, QEvent::MouseButtonDblClick, [this] { luDblClick(); }));
+    m_ui->Icon->installEventFilter(
+        new MouseAction(this, QEvent::MouseButtonDblClick, [this] { IconDblClick(); }));
     // A click in the launcher's list recomputes the extractor page's enabling.
     connect(m_launcher, &MassLauncherPage::linkListClicked, this,
             guarded([this] { m_extractor->RadioButton1Click(); }));
@@ -332,9 +339,11 @@ void TQrel::showPageGroup(PageGroup group)
     for (QWidget* page : pc->pages())
         pc->setTabVisible(page, false);
     const auto show = [this, pc](const char* name) { pc->setActivePage(sheet(QLatin1String(name))); };
-    const auto showTab = [this, pc](const char* name) { pc->setTabVisible(sheet(QLatin1String(name)), true); };
+    const auto showTab = [this, pc](const char* name) {
+        pc->setTabVisible(sheet(QLatin1String(name)), true);
+    };
     QToolButton* const buttons[] = {m_ui->SpeedButton1, m_ui->spdKV,      m_ui->spdLS,    m_ui->spdLE,
-                                     m_ui->spdLSync,     m_ui->spdLinkRef, m_ui->spdTools, m_ui->sbMore};
+                                    m_ui->spdLSync,     m_ui->spdLinkRef, m_ui->spdTools, m_ui->sbMore};
     for (QToolButton* button : buttons) {
         if (button->property("Tag").toInt() == static_cast<int>(group))
             button->setChecked(true);

@@ -14,7 +14,11 @@ QString FormatUptime(quint32 milliseconds)
     const quint32 minutes = rest / 60000u;
     rest %= 60000u;
     const quint32 seconds = rest / 1000u;
-    return QStringLiteral("%1 Day(s) %2 Hour(s) %3 Minute(s) %4 Second(s)").arg(days).arg(hours).arg(minutes).arg(seconds);
+    return QStringLiteral("%1 Day(s) %2 Hour(s) %3 Minute(s) %4 Second(s)")
+        .arg(days)
+        .arg(hours)
+        .arg(minutes)
+        .arg(seconds);
 }
 
 QString memory(int load)

@@ -24,7 +24,6 @@ QList<TBNS> LoadShareTable(const QString& path);
 
 // The text without the blanks and control characters around it.
 
-
 // The title a service gets: with " (Via Dorvex Quorrel)" appended unless it holds one of the words the
 // credit should not stand beside.
 QString ShareTitle(const QString& title);

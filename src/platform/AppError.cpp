@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-AppError::AppError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+AppError::AppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
 AppError AppError::cannotOpen(const QString& path, const QString& reason)
 {

@@ -76,8 +76,8 @@ bool confirm(const QString& text)
         g_responder->record(Kind::Confirm, appTitle(), text);
         return g_responder->takeConfirm();
     }
-    return QMessageBox::question(owner(), appTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(owner(), appTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 void error(const QString& text)
@@ -114,8 +114,8 @@ QString openFile(const QString& caption, const QString& filter, const QString& f
     return QFileDialog::getOpenFileName(owner(), caption, folder, filter);
 }
 
-QString saveFile(const QString& caption, const QString& filter, const QString& folder, const QString& fileName,
-                 bool confirmOverwrite)
+QString saveFile(const QString& caption, const QString& filter, const QString& folder,
+                 const QString& fileName, bool confirmOverwrite)
 {
     const EndNotice notice;
     if (g_responder) {
@@ -124,7 +124,8 @@ QString saveFile(const QString& caption, const QString& filter, const QString& f
     }
     const QString start = fileName.isEmpty() ? folder : QDir(folder).filePath(fileName);
     return QFileDialog::getSaveFileName(owner(), caption, start, filter, nullptr,
-                                        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+                                        confirmOverwrite ? QFileDialog::Options()
+                                                         : QFileDialog::DontConfirmOverwrite);
 }
 
 QString pickFolder(const QString& caption, const QString& folder)

@@ -9,7 +9,16 @@
 // was shown and answers from queued replies, so no dialog ever blocks a test.
 namespace Dialogs {
 
-enum class Kind { Information, Confirm, Error, Input, OpenFile, SaveFile, PickFolder };
+enum class Kind
+{
+    Information,
+    Confirm,
+    Error,
+    Input,
+    OpenFile,
+    SaveFile,
+    PickFolder
+};
 
 void information(const QString& text);
 // Yes/No question with the confirmation icon; true for Yes.
@@ -52,7 +61,10 @@ public:
     void clear() { m_shown.clear(); }
 
     // Used by the Dialogs functions.
-    void record(Kind kind, const QString& caption, const QString& text) { m_shown.append({kind, caption, text}); }
+    void record(Kind kind, const QString& caption, const QString& text)
+    {
+        m_shown.append({kind, caption, text});
+    }
     bool takeConfirm() { return m_confirms.isEmpty() ? false : m_confirms.takeFirst(); }
     std::optional<QString> takeInput() { return m_inputs.isEmpty() ? std::nullopt : m_inputs.takeFirst(); }
     QString takePath() { return m_paths.isEmpty() ? QString() : m_paths.takeFirst(); }

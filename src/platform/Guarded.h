@@ -19,13 +19,14 @@ constexpr bool invocableWith(std::index_sequence<I...>)
 }
 
 // Calls f with the longest leading part of args that it accepts (a handler may ignore signal arguments).
-template <std::size_t N, typename F, typename Tuple>
-void callPrefix(F& f, Tuple& args)
+template <std::size_t N, typename F, typename Tuple> void callPrefix(F& f, Tuple& args)
 {
     if constexpr (invocableWith<F&, Tuple>(std::make_index_sequence<N>{})) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             std::invoke(f, std::get<I>(args)...);
-        }(std::make_index_sequence<N>{});
+        }
+        (std::make_index_sequence<N>{});
     } else {
         static_assert(N > 0, "the handler cannot take these signal arguments");
         if constexpr (N > 0)
@@ -36,8 +37,7 @@ void callPrefix(F& f, Tuple& args)
 } // namespace GuardedDetail
 
 // Wraps a callable for QObject::connect.
-template <typename F>
-auto guarded(F command)
+template <typename F> auto guarded(F command)
 {
     return [command = std::move(command)](auto&&... args) mutable {
         runGuarded([&] {
@@ -48,8 +48,7 @@ auto guarded(F command)
 }
 
 // Wraps a member handler: connect(button, &QPushButton::clicked, this, guarded(this, &X::onClick)).
-template <typename Object, typename Method>
-auto guarded(Object* object, Method method)
+template <typename Object, typename Method> auto guarded(Object* object, Method method)
 {
     return guarded(std::bind_front(method, object));
 }

@@ -50,4 +50,3 @@ int show(QDialog& dialog)
 }
 
 } // namespace Modal
-

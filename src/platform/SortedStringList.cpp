@@ -11,8 +11,9 @@ SortedStringList::SortedStringList(QStringList lines) : m_items(std::move(lines)
 
 qsizetype SortedStringList::insertionIndex(const QString& text) const
 {
-    const auto it = std::upper_bound(m_items.cbegin(), m_items.cend(), text,
-                                     [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
+    const auto it =
+        std::upper_bound(m_items.cbegin(), m_items.cend(), text,
+                         [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
     return it - m_items.cbegin();
 }
 
@@ -37,8 +38,9 @@ void SortedStringList::addAll(const QStringList& lines)
 
 qsizetype SortedStringList::indexOf(const QString& text) const
 {
-    const auto first = std::lower_bound(m_items.cbegin(), m_items.cend(), text,
-                                        [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
+    const auto first =
+        std::lower_bound(m_items.cbegin(), m_items.cend(), text,
+                         [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
     if (first != m_items.cend() && LinkOrder::sameText(*first, text))
         return first - m_items.cbegin();
     return -1;

@@ -18,7 +18,9 @@ int memoryLoad()
     // Files under /proc report no size, so read to the end rather than asking atEnd().
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (const QByteArray& line : lines) {
-        const auto value = [&line] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(); };
+        const auto value = [&line] {
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+        };
         if (line.startsWith("MemTotal:"))
             total = value();
         else if (line.startsWith("MemAvailable:"))

@@ -22,7 +22,8 @@ Location locate(const QString& key, const QString& name)
         parts.removeFirst();
     const QString organisation = parts.isEmpty() ? QStringLiteral("Unknown") : parts.takeFirst();
     Location location;
-    location.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation);
+    location.settings =
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation);
     parts.append(name);
     location.entry = parts.join(QLatin1Char('/'));
     return location;

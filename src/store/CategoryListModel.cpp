@@ -1,8 +1,6 @@
 #include "store/CategoryListModel.h"
 
-CategoryListModel::CategoryListModel(QObject* parent) : QAbstractListModel(parent)
-{
-}
+CategoryListModel::CategoryListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int CategoryListModel::rowCount(const QModelIndex& parent) const
 {
@@ -11,7 +9,8 @@ int CategoryListModel::rowCount(const QModelIndex& parent) const
 
 QVariant CategoryListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_names.size() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= m_names.size() ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return m_names.at(index.row());
 }

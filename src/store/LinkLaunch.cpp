@@ -10,7 +10,8 @@ QString LaunchAddress(const QString& url)
         return QStringLiteral("ftp://") + url;
     if (lower.startsWith(QLatin1String("mailto:")))
         return url;
-    if (url.size() >= 3 && url.at(1) == QLatin1Char(':') && (url.at(2) == QLatin1Char('\\') || url.at(2) == QLatin1Char('/')))
+    if (url.size() >= 3 && url.at(1) == QLatin1Char(':') &&
+        (url.at(2) == QLatin1Char('\\') || url.at(2) == QLatin1Char('/')))
         return QStringLiteral("file:///") + url;
     // An absolute path on this system.
     if (url.startsWith(QLatin1Char('/')))

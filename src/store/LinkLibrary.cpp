@@ -8,9 +8,7 @@
 
 #include <QFileInfo>
 
-LinkLibrary::LinkLibrary(QObject* parent) : QObject(parent), m_model(new CategoryListModel(this))
-{
-}
+LinkLibrary::LinkLibrary(QObject* parent) : QObject(parent), m_model(new CategoryListModel(this)) {}
 
 LinkLibrary::~LinkLibrary() = default;
 

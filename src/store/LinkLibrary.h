@@ -35,7 +35,12 @@ public:
     // Start-up: Category.dat into the list. A missing file leaves the list empty; a read error is thrown.
     void loadCategoryList();
 
-    enum class NameProblem { None, Forbidden, Taken };
+    enum class NameProblem
+    {
+        None,
+        Forbidden,
+        Taken
+    };
     // Whether a name can be a new name for the entry at `self` (-1 for a new category).
     NameProblem checkName(const QString& name, int self) const;
 

@@ -170,8 +170,8 @@ void LinkLibraryPage::MoveTo1Click(QObject* Sender)
     m_ui->CMTo->clear();
     const LinkClipboard& remembered = clipboard();
     m_ui->CMTo->addItems(library().categories());
-    m_ui->CMTo->setCurrentIndex(LinkEdits::preselectTarget(library().categories(),
-                                                           copy ? remembered.LastCopyTo : remembered.LastMoveTo));
+    m_ui->CMTo->setCurrentIndex(LinkEdits::preselectTarget(
+        library().categories(), copy ? remembered.LastCopyTo : remembered.LastMoveTo));
     m_ui->Panel2->setEnabled(false);
     const QRect grid = m_ui->lstLink->geometry();
     const QPoint center = m_ui->lstLink->parentWidget()->mapTo(this, grid.center());

@@ -103,14 +103,26 @@ void LinkLibraryPage::setUp()
     m_ui->lstLink->horizontalHeader()->resizeSection(0, 200);
     m_ui->lstLink->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_ui->lstLink->setAlternatingRowColors(true);
-    const std::pair<QAbstractButton*, const char*> pictures[] = {
-        {m_ui->btnFav, "bookmark"},      {m_ui->btnLaunch, "go"},        {m_ui->btnCut, "cut"},
-        {m_ui->btnCLink, "copy"},        {m_ui->btnPaste, "paste"},      {m_ui->btnRemove2, "delete"},
-        {m_ui->btnCopy, "url"},          {m_ui->btnc2, "copy-to"},       {m_ui->btnm2, "move-to"},
-        {m_ui->btnFav2, "bookmark"},     {m_ui->btnBnS, "share"},        {m_ui->btnshorten, "shorten"},
-        {m_ui->btnTranslate, "translate"}, {m_ui->btnConvert, "pdf"},    {m_ui->btnWTI, "image"},
-        {m_ui->btnSearch, "search"},     {m_ui->btnView, "view"},        {m_ui->btnQR, "qr"},
-        {m_ui->btnSTL, "count"},         {m_ui->btnCapture, "capture"}};
+    const std::pair<QAbstractButton*, const char*> pictures[] = {{m_ui->btnFav, "bookmark"},
+                                                                 {m_ui->btnLaunch, "go"},
+                                                                 {m_ui->btnCut, "cut"},
+                                                                 {m_ui->btnCLink, "copy"},
+                                                                 {m_ui->btnPaste, "paste"},
+                                                                 {m_ui->btnRemove2, "delete"},
+                                                                 {m_ui->btnCopy, "url"},
+                                                                 {m_ui->btnc2, "copy-to"},
+                                                                 {m_ui->btnm2, "move-to"},
+                                                                 {m_ui->btnFav2, "bookmark"},
+                                                                 {m_ui->btnBnS, "share"},
+                                                                 {m_ui->btnshorten, "shorten"},
+                                                                 {m_ui->btnTranslate, "translate"},
+                                                                 {m_ui->btnConvert, "pdf"},
+                                                                 {m_ui->btnWTI, "image"},
+                                                                 {m_ui->btnSearch, "search"},
+                                                                 {m_ui->btnView, "view"},
+                                                                 {m_ui->btnQR, "qr"},
+                                                                 {m_ui->btnSTL, "count"},
+                                                                 {m_ui->btnCapture, "capture"}};
     for (const auto& [button, picture] : pictures)
         Icons::apply(button, QLatin1String(picture));
     m_ui->Panel1->hide();

@@ -30,9 +30,7 @@ void writeKeepingFormat(const QString& path, const QStringList& lines)
 
 } // namespace
 
-LinkStore::LinkStore(QString dataPath) : m_dataPath(std::move(dataPath))
-{
-}
+LinkStore::LinkStore(QString dataPath) : m_dataPath(std::move(dataPath)) {}
 
 QString LinkStore::categoryListPath() const
 {
@@ -112,7 +110,8 @@ QStringList LinkStore::readTrash(const QString& category) const
     return readIfExists(trashFilePath(category));
 }
 
-void LinkStore::writeCategoryFile(const QString& folder, const QString& category, const QStringList& lines) const
+void LinkStore::writeCategoryFile(const QString& folder, const QString& category,
+                                  const QStringList& lines) const
 {
     if (!hasDataFolder())
         return;
@@ -192,7 +191,8 @@ void ListFilesNoExt(const QString& folder, const QString& mask, QStringList& tar
     if (!dir.isEmpty())
         dir = FileNames::withSeparator(dir);
     const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList files = d.entryList({mask}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList files =
+        d.entryList({mask}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& file : files)
         target.append(SWSystem::RemoveFileExt(file));
 }

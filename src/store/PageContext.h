@@ -6,7 +6,8 @@
 class LinkLibrary;
 
 // The groups of pages the buttons at the left edge of the main window show.
-enum class PageGroup {
+enum class PageGroup
+{
     Library = 0,
     Searcher = 1,
     Extractors = 2,
@@ -45,7 +46,8 @@ public:
 };
 
 // The window's internal link clipboard and the remembered targets of Copy To and Move To.
-struct LinkClipboard {
+struct LinkClipboard
+{
     QString CopiedLink;
     QString LastCopyTo;
     QString LastMoveTo;
@@ -53,7 +55,8 @@ struct LinkClipboard {
 
 // Handed to every page at construction: the window's library, its clipboard and the window itself.
 // host may be null (a page tested alone): requests to the window then do nothing.
-struct PageContext {
+struct PageContext
+{
     LinkLibrary* library = nullptr;
     LinkClipboard* clipboard = nullptr;
     MainWindowHost* host = nullptr;

@@ -223,8 +223,7 @@ void TfrmRec::btnRecoverClick()
     const QString target =
         m_ui->cmbRT->currentText() == kOriginalCategory ? category : TrashRecovery::kRecoveredCategory;
     const QString line = m_links->line(row);
-    TrashRecovery::recoverLine(m_store, target,
-                               LinkLine::make(LinkLine::name(line), LinkLine::url(line)));
+    TrashRecovery::recoverLine(m_store, target, LinkLine::make(LinkLine::name(line), LinkLine::url(line)));
     removeCurrentLink();
 }
 

@@ -51,8 +51,8 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
     for (int i = 0; i < 3; ++i) {
         const QString base = maker.updateServer[i];
         servers[i]->setProperty("HelpKeyword", base);
-        QString hint =
-            QStringLiteral("Server %1 : %2").arg(servers[i]->text(), base.isEmpty() ? QStringLiteral("not set") : base);
+        QString hint = QStringLiteral("Server %1 : %2")
+                           .arg(servers[i]->text(), base.isEmpty() ? QStringLiteral("not set") : base);
         if (i != 1)
             hint += QStringLiteral(" (DEAD)");
         servers[i]->setToolTip(hint);

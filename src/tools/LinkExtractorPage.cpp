@@ -2,10 +2,10 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/LinkOrder.h"
 #include "platform/Modal.h"
 #include "platform/TextFile.h"
 #include "platform/WebView.h"
-#include "platform/LinkOrder.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibrary.h"
 #include "tools/Quorrex_WB.h"
@@ -149,10 +149,10 @@ void LinkExtractorPage::setResult(QStringList lines)
     const auto longest = std::max_element(
         lines.cbegin(), lines.cend(), [](const QString& a, const QString& b) { return a.size() < b.size(); });
     const QFontMetrics metrics = m_ui->ERes->fontMetrics();
-    m_result->setRowSize(QSize(longest == lines.cend() ? 0
-                                                       : metrics.horizontalAdvance(longest->left(
-                                                             kShownChars + 1)) +
-                                                             2 * metrics.averageCharWidth(),
+    m_result->setRowSize(QSize(longest == lines.cend()
+                                   ? 0
+                                   : metrics.horizontalAdvance(longest->left(kShownChars + 1)) +
+                                         2 * metrics.averageCharWidth(),
                                metrics.height() + 2));
     m_result->setStringList(std::move(lines));
     showCount();
@@ -275,7 +275,8 @@ void LinkExtractorPage::SaveClick()
     const QStringList lines = resultLines();
     if (lines.isEmpty())
         return;
-    const QString path = Dialogs::saveFile(QStringLiteral("Save"), QStringLiteral("Text File (*.txt)"), {}, {}, false);
+    const QString path =
+        Dialogs::saveFile(QStringLiteral("Save"), QStringLiteral("Text File (*.txt)"), {}, {}, false);
     if (path.isEmpty())
         return;
     TextFile::writeLines(path + QStringLiteral(".txt"), lines);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
 
@@ -49,7 +49,8 @@ private slots:
         // A fixed window in the middle of the desktop that can be minimized and closed, not maximized.
         QCOMPARE(w.size(), QSize(906, 651));
         QCOMPARE(w.minimumSize(), w.maximumSize());
-        QCOMPARE(QRect(w.pos(), w.size()).center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        QCOMPARE(QRect(w.pos(), w.size()).center(),
+                 QGuiApplication::primaryScreen()->availableGeometry().center());
         QVERIFY(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w.windowFlags().testFlag(Qt::WindowTitleHint));
@@ -70,7 +71,8 @@ private slots:
             QCOMPARE(opened, QStringList{"TfrmDonate"});
             QVERIFY(!w.isVisible());
         }
-        UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"), QStringLiteral("0"));
+        UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"),
+                                  QStringLiteral("0"));
         TQrel again(nullptr, folder.path());
         QCOMPARE(hook.count(), 1);
     }
@@ -87,7 +89,8 @@ private slots:
         QCOMPARE(w.library()->categoryIndex(), -1);
         QCOMPARE(w.clipboard().LastCopyTo, QStringLiteral("Work"));
         QCOMPARE(w.clipboard().LastMoveTo, QStringLiteral("news"));
-        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("spdLS"))->text(), QStringLiteral("Link \nSearcher"));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("spdLS"))->text(),
+                 QStringLiteral("Link \nSearcher"));
     }
 
     void failedRegistryWriteLeavesNoDataFolder()
@@ -96,7 +99,8 @@ private slots:
         folder.writeLines(QStringLiteral("Category.dat"), {"News"});
         folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
         folder.write(QStringLiteral("registry-blocker"), "");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.file(QStringLiteral("registry-blocker")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           folder.file(QStringLiteral("registry-blocker")));
         Dialogs::Responder responder;
         TQrel w(nullptr, folder.path());
         QCOMPARE(responder.errors(), QStringList{"Error creating system registry entry"});
@@ -111,7 +115,8 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnAdd2")), Qt::LeftButton);
         QDir::setCurrent(elsewhere);
         QCOMPARE(folder.readLines(QStringLiteral("Category.dat")), QStringList{"News"});
-        QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(folder.file(QStringLiteral("Link")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"News.dat"});
         QCOMPARE(responder.errors(), QStringList{"Error creating system registry entry"});
     }
@@ -129,6 +134,7 @@ private slots:
         QCOMPARE(w.DataPath, folder.path());
     }
 
+    // clang-format off
     void pageSwitch_data()
     {
         QTest::addColumn<QString>("button");
@@ -146,6 +152,7 @@ private slots:
         QTest::newRow("support") << "SpeedButton1" << "SupSht" << QStringList();
         QTest::newRow("more software") << "sbMore" << "shtMore" << QStringList();
     }
+    // clang-format on
     void pageSwitch()
     {
         QFETCH(QString, button);
@@ -270,7 +277,8 @@ private slots:
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnRec2")), Qt::LeftButton);
             dialog.close();
         });
-        QTest::mouseClick(further->library()->findChild<QPushButton*>(QStringLiteral("btnRec")), Qt::LeftButton);
+        QTest::mouseClick(further->library()->findChild<QPushButton*>(QStringLiteral("btnRec")),
+                          Qt::LeftButton);
         QCOMPARE(hook.count(), 1);
         QVERIFY(responder.errors().isEmpty());
         QCOMPARE(folder.readLines(QStringLiteral("Link/Old.dat")), QStringList{"o=1"});

@@ -5,6 +5,7 @@ class TestStatusText : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void formatUptime_data()
     {
         QTest::addColumn<quint32>("ms");
@@ -15,6 +16,7 @@ private slots:
         QTest::newRow("past 2^31") << 3000000000u << "34 Day(s) 17 Hour(s) 20 Minute(s) 0 Second(s)";
         QTest::newRow("largest count") << 4294967295u << "49 Day(s) 17 Hour(s) 2 Minute(s) 47 Second(s)";
     }
+    // clang-format on
     void formatUptime()
     {
         QFETCH(quint32, ms);
@@ -27,7 +29,8 @@ private slots:
         QCOMPARE(StatusText::memory(42), QStringLiteral("Memory Usage : 42%"));
         QCOMPARE(StatusText::power(87), QStringLiteral("Power : 87%"));
         QCOMPARE(StatusText::power(255), QStringLiteral("Power : 100%"));
-        QCOMPARE(StatusText::uptime(1000), QStringLiteral("System Uptime : 0 Day(s) 0 Hour(s) 0 Minute(s) 1 Second(s)"));
+        QCOMPARE(StatusText::uptime(1000),
+                 QStringLiteral("System Uptime : 0 Day(s) 0 Hour(s) 0 Minute(s) 1 Second(s)"));
     }
 };
 

@@ -13,13 +13,12 @@ class Controls
 public:
     explicit Controls(QWidget* root) : m_root(root) {}
 
-    template <typename T = QWidget>
-    T* control(const QString& name) const
-    {
-        return child<T>(m_root, name);
-    }
+    template <typename T = QWidget> T* control(const QString& name) const { return child<T>(m_root, name); }
     QString text(const QString& name) const { return control(name)->property("text").toString(); }
-    void setText(const QString& name, const QString& value) const { control<QLineEdit>(name)->setText(value); }
+    void setText(const QString& name, const QString& value) const
+    {
+        control<QLineEdit>(name)->setText(value);
+    }
     bool enabled(const QString& name) const { return control(name)->isEnabled(); }
     // A click as the user gives it: on a shown control by the mouse, on a page never shown by the button.
     void click(const QString& name) const

@@ -31,7 +31,8 @@ public:
     // As on a first start: no choice about the support window stored yet.
     void forgetSupportChoice() const
     {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex")).remove(QStringLiteral("Support/28"));
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex"))
+            .remove(QStringLiteral("Support/28"));
     }
 
     // The data folder with a trailing separator.
@@ -82,8 +83,7 @@ private:
 };
 
 // A child control by its object name; fails the test when missing.
-template <typename T>
-T* child(const QObject* parent, const QString& name)
+template <typename T> T* child(const QObject* parent, const QString& name)
 {
     T* found = parent->findChild<T*>(name);
     if (!found)

@@ -80,6 +80,7 @@ class TestBookmarkExportWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void opening_data()
     {
         QTest::addColumn<QString>("current");
@@ -87,6 +88,7 @@ private slots:
         QTest::newRow("current category ticked") << "Work" << QStringList{"Work"};
         QTest::newRow("none selected") << "" << QStringList{};
     }
+    // clang-format on
     void opening()
     {
         QFETCH(QString, current);
@@ -141,6 +143,7 @@ private slots:
         QCOMPARE(list->currentRow(), 0);
     }
 
+    // clang-format off
     void folderPicker_data()
     {
         QTest::addColumn<QString>("picked");
@@ -150,6 +153,7 @@ private slots:
         QTest::newRow("cancelled") << ""
                                    << "/typed/";
     }
+    // clang-format on
     void folderPicker()
     {
         QFETCH(QString, picked);

@@ -59,6 +59,7 @@ private slots:
         QCOMPARE(file.lines().mid(4), body);
     }
 
+    // clang-format off
     void categoryName_data()
     {
         QTest::addColumn<QString>("name");
@@ -72,6 +73,7 @@ private slots:
         QTest::newRow("other characters as they are")
             << QStringLiteral("Grüße 'ok' €") << QStringLiteral("Grüße 'ok' €");
     }
+    // clang-format on
     void categoryName()
     {
         QFETCH(QString, name);
@@ -81,6 +83,7 @@ private slots:
         QCOMPARE(file.lines().at(5), folderLine(written));
     }
 
+    // clang-format off
     void bookmarkLine_data()
     {
         QTest::addColumn<QString>("line");
@@ -102,6 +105,7 @@ private slots:
         QTest::newRow("first = splits") << "a=b=c" << bookmark("http://b=c", "a");
         // clang-format on
     }
+    // clang-format on
     void bookmarkLine()
     {
         QFETCH(QString, line);
@@ -111,6 +115,7 @@ private slots:
         QCOMPARE(file.lines().at(7), expected);
     }
 
+    // clang-format off
     void filePath_data()
     {
         QTest::addColumn<QString>("folder");
@@ -123,6 +128,7 @@ private slots:
         QTest::newRow("root") << "/"
                               << "/" + name;
     }
+    // clang-format on
     void filePath()
     {
         QFETCH(QString, folder);

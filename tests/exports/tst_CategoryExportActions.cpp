@@ -49,6 +49,7 @@ private slots:
         QCOMPARE(shell.opened().first().showMode, 5);
     }
 
+    // clang-format off
     void pageNeedsCategoryAndLinks_data()
     {
         QTest::addColumn<QString>("category");
@@ -56,6 +57,7 @@ private slots:
         QTest::newRow("no category") << "" << QStringList{"a=b"};
         QTest::newRow("no links") << "News" << QStringList{};
     }
+    // clang-format on
     void pageNeedsCategoryAndLinks()
     {
         QFETCH(QString, category);
@@ -95,6 +97,7 @@ private slots:
                  (QStringList{"[InternetShortcut]", "URL=ftp.example.org"}));
     }
 
+    // clang-format off
     void shortcutsNeedALink_data()
     {
         QTest::addColumn<QString>("category");
@@ -104,6 +107,7 @@ private slots:
         QTest::newRow("no links") << "News" << QStringList{} << 0;
         QTest::newRow("no current line") << "News" << kNews << -1;
     }
+    // clang-format on
     void shortcutsNeedALink()
     {
         QFETCH(QString, category);

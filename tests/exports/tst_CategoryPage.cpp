@@ -46,6 +46,7 @@ private slots:
 
     void noLinksNoPage() { QVERIFY(CategoryPage::lines(QStringLiteral("Empty"), {}).isEmpty()); }
 
+    // clang-format off
     void address_data()
     {
         QTest::addColumn<QString>("url");
@@ -77,6 +78,7 @@ private slots:
         QTest::newRow("script name later in the text") << "http://x/javascript:y" << "http://x/javascript:y";
         // clang-format on
     }
+    // clang-format on
     void address()
     {
         QFETCH(QString, url);
@@ -85,6 +87,7 @@ private slots:
     }
 
     // A name or URL from a page the extractor read must neither break the page nor add markup to it.
+    // clang-format off
     void escaping_data()
     {
         QTest::addColumn<QString>("line");
@@ -105,6 +108,7 @@ private slots:
                    R"(x&quot; onmouseover=&quot;alert(1))");
         // clang-format on
     }
+    // clang-format on
     void escaping()
     {
         QFETCH(QString, line);
@@ -122,6 +126,7 @@ private slots:
                  QStringLiteral(" <h3><font size=\"6\">Tom &amp; &quot;Jerry&quot; &lt;3</font></h3>"));
     }
 
+    // clang-format off
     void path_data()
     {
         QTest::addColumn<QString>("category");
@@ -133,6 +138,7 @@ private slots:
         QTest::newRow("backslash") << "a\\b" << false;
         QTest::newRow("empty") << "" << false;
     }
+    // clang-format on
     void path()
     {
         QFETCH(QString, category);

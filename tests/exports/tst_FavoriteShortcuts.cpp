@@ -10,6 +10,7 @@ class TestFavoriteShortcuts : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void fileName_data()
     {
         QTest::addColumn<QString>("name");
@@ -24,6 +25,7 @@ private slots:
                                                << QStringLiteral("Grüße & [mehr] [10].url");
         // clang-format on
     }
+    // clang-format on
     void fileName()
     {
         QFETCH(QString, name);
@@ -32,6 +34,7 @@ private slots:
         QCOMPARE(FavoriteShortcuts::fileName(name, row), fileName);
     }
 
+    // clang-format off
     void favoritesFolder_data()
     {
         QTest::addColumn<QString>("setting");
@@ -47,6 +50,7 @@ private slots:
         QTest::newRow("nothing") << "" << "" << "";
         // clang-format on
     }
+    // clang-format on
     void favoritesFolder()
     {
         QFETCH(QString, setting);
@@ -109,6 +113,7 @@ private slots:
         QVERIFY(!folder.exists("none"));
     }
 
+    // clang-format off
     void categoryThatIsNoFolderName_data()
     {
         QTest::addColumn<QString>("category");
@@ -117,6 +122,7 @@ private slots:
         QTest::newRow("slash") << "../x";
         QTest::newRow("empty") << "";
     }
+    // clang-format on
     void categoryThatIsNoFolderName()
     {
         QFETCH(QString, category);

@@ -61,6 +61,7 @@ private slots:
         QCOMPARE(hook.count(), 1);
     }
 
+    // clang-format off
     void numberingEnablesTheSymbol_data()
     {
         QTest::addColumn<QString>("button");
@@ -69,6 +70,7 @@ private slots:
         QTest::newRow("number") << "bnNum" << false;
         QTest::newRow("none") << "bnNot" << false;
     }
+    // clang-format on
     void numberingEnablesTheSymbol()
     {
         QFETCH(QString, button);
@@ -85,6 +87,7 @@ private slots:
         QCOMPARE(symbols(window)->hasFocus() || symbols(window)->isAncestorOf(window.focusWidget()), enabled);
     }
 
+    // clang-format off
     void generates_data()
     {
         QTest::addColumn<QStringList>("choices");
@@ -106,6 +109,7 @@ private slots:
             QStringLiteral("¥ <Two> : [url]two.example[/url]")};
         // clang-format on
     }
+    // clang-format on
     void generates()
     {
         QFETCH(QStringList, choices);

@@ -53,6 +53,7 @@ class TestMyLinksExport : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void linkEntry_data()
     {
         QTest::addColumn<QString>("line");
@@ -82,6 +83,7 @@ private slots:
             << "\"// NUM OF CAT //*0*<a href='u' target='_blank'>u</a>\",";
         // clang-format on
     }
+    // clang-format on
     void linkEntry()
     {
         QFETCH(QString, line);
@@ -106,6 +108,7 @@ private slots:
         // clang-format on
     }
 
+    // clang-format off
     void buildSeq_data()
     {
         QTest::addColumn<int>("n");
@@ -116,6 +119,7 @@ private slots:
         QTest::newRow("three") << 3 << "1*2*3";
         QTest::newRow("twelve") << 12 << "1*2*3*4*5*6*7*8*9*10*11*12";
     }
+    // clang-format on
     void buildSeq()
     {
         QFETCH(int, n);
@@ -123,6 +127,7 @@ private slots:
         QCOMPARE(MyLinks::BuildSeq(n), seq);
     }
 
+    // clang-format off
     void generatedText_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -131,6 +136,7 @@ private slots:
         QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "2016.08.28  14:05:09";
         QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland) << "2016.08.28  14.05.09";
     }
+    // clang-format on
     void generatedText()
     {
         QFETCH(QLocale, locale);
@@ -184,6 +190,7 @@ private slots:
         QVERIFY(!page.contains(QStringLiteral("<link")));
     }
 
+    // clang-format off
     void summaryAndRootList_data()
     {
         QTest::addColumn<QStringList>("checked");
@@ -199,6 +206,7 @@ private slots:
             << QStringList{"Empty", "Three"} << "3 Links in 1 Categories"
             << "1";
     }
+    // clang-format on
     void summaryAndRootList()
     {
         QFETCH(QStringList, checked);
@@ -223,6 +231,7 @@ private slots:
         QVERIFY(!page.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
     }
 
+    // clang-format off
     void lineEndsAsTheOtherFilesHaveThem_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -232,6 +241,7 @@ private slots:
         QTest::newRow("empty lines count") << QByteArray("\r\n\r\na=1\r\n") << "3 Links";
         QTest::newRow("empty file") << QByteArray() << "0 Links";
     }
+    // clang-format on
     void lineEndsAsTheOtherFilesHaveThem()
     {
         QFETCH(QByteArray, bytes);
@@ -257,6 +267,7 @@ private slots:
         QCOMPARE(run.positions, expected);
     }
 
+    // clang-format off
     void cancellation_data()
     {
         QTest::addColumn<int>("cancelAtStep");
@@ -266,6 +277,7 @@ private slots:
         QTest::newRow("at the third step") << 2 << true << "1*2";
         QTest::newRow("after the last step") << 3 << false << "1*2*3";
     }
+    // clang-format on
     void cancellation()
     {
         QFETCH(int, cancelAtStep);

@@ -290,6 +290,7 @@ private slots:
         QVERIFY(!f.ui().mlBoth->isEnabled());
     }
 
+    // clang-format off
     void outputFolderIsCreatedAndOpened_data()
     {
         QTest::addColumn<QString>("existing");
@@ -299,6 +300,7 @@ private slots:
         QTest::newRow("lower case") << "output"
                                     << "output";
     }
+    // clang-format on
     void outputFolderIsCreatedAndOpened()
     {
         QFETCH(QString, existing);

@@ -20,6 +20,7 @@ class TestScriptGenerator : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void templatesAndNumbering_data()
     {
         QTest::addColumn<Code>("code");
@@ -72,6 +73,7 @@ private slots:
             R"(Two : <a href="two.example">two.example</a><br>)"};
         // clang-format on
     }
+    // clang-format on
     void templatesAndNumbering()
     {
         QFETCH(Code, code);
@@ -81,6 +83,7 @@ private slots:
         QCOMPARE(generate(kLinks, {code, format, numbering, QStringLiteral("*")}), script);
     }
 
+    // clang-format off
     void placeholdersInLinks_data()
     {
         QTest::addColumn<QString>("line");
@@ -105,6 +108,7 @@ private slots:
             << "%NUM%=u" << "" << Numbering::Number << "1. [url=u]%NUM%[/url]";
         // clang-format on
     }
+    // clang-format on
     void placeholdersInLinks()
     {
         QFETCH(QString, line);

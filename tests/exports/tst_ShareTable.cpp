@@ -61,6 +61,7 @@ private slots:
         QCOMPARE(literalU, (QList<int>{99}));
     }
 
+    // clang-format off
     void shippedTableTellingRows_data()
     {
         QTest::addColumn<int>("row");
@@ -77,6 +78,7 @@ private slots:
         QTest::newRow("XING") << 182 << "XING" << "/app/user?url=%s&title=%t&op=share";
         // clang-format on
     }
+    // clang-format on
 
     void shippedTableTellingRows()
     {
@@ -89,6 +91,7 @@ private slots:
         QCOMPARE(QString(service.url).remove(endpoint), pathAndQuery);
     }
 
+    // clang-format off
     void malformedTableNamesFileAndLine_data()
     {
         QTest::addColumn<QStringList>("content");
@@ -110,6 +113,7 @@ private slots:
         QTest::newRow("a row short") << lines(187, good) << "holds 187 services instead of 188";
         // clang-format on
     }
+    // clang-format on
 
     void malformedTableNamesFileAndLine()
     {
@@ -132,6 +136,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, LoadShareTable(folder.file(QStringLiteral("none.tsv"))));
     }
 
+    // clang-format off
     void shareTitle_data()
     {
         QTest::addColumn<QString>("title");
@@ -146,6 +151,7 @@ private slots:
         QTest::newRow("a word split by a blank") << "por n" << "por n (Via Dorvex Quorrel)";
         // clang-format on
     }
+    // clang-format on
 
     void shareTitle()
     {
@@ -154,6 +160,7 @@ private slots:
         QCOMPARE(ShareTitle(title), shared);
     }
 
+    // clang-format off
     void shareAddress_data()
     {
         QTest::addColumn<QString>("templ");
@@ -190,6 +197,7 @@ private slots:
             << "http://x.example/?url=http%3A%2F%2Fa%25test&title=T" + credit;
         // clang-format on
     }
+    // clang-format on
 
     void shareAddress()
     {

@@ -20,10 +20,12 @@ private slots:
     void writeKeepsWhatOtherProgramsWrote()
     {
         TestFolder folder;
-        folder.write(QStringLiteral("Quorrex.ini"), "; kept comment\r\n[Browser]\r\nPath=C:\\Program Files\\b.exe\r\n"
-                                                    "[Profile]\r\nzeta=101\r\nalpha=11\r\n");
+        folder.write(QStringLiteral("Quorrex.ini"),
+                     "; kept comment\r\n[Browser]\r\nPath=C:\\Program Files\\b.exe\r\n"
+                     "[Profile]\r\nzeta=101\r\nalpha=11\r\n");
         IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
-        QCOMPARE(ini.readString(QStringLiteral("Browser"), QStringLiteral("Path")), QStringLiteral("C:\\Program Files\\b.exe"));
+        QCOMPARE(ini.readString(QStringLiteral("Browser"), QStringLiteral("Path")),
+                 QStringLiteral("C:\\Program Files\\b.exe"));
         QCOMPARE(ini.keys(QStringLiteral("Profile")), (QStringList{"zeta", "alpha"}));
         ini.writeString(QStringLiteral("CM2"), QStringLiteral("Copy"), QStringLiteral("News"));
 
@@ -41,6 +43,7 @@ private slots:
 
     // A file the Windows program wrote: 8-bit text, CR LF, no final line end, a comment, an unknown
     // section, backslash paths. A write changes the line of the key written and nothing else.
+    // clang-format off
     void writeChangesOnlyTheKeyWritten_data()
     {
         QTest::addColumn<QString>("section");
@@ -69,6 +72,7 @@ private slots:
             << head + "Caf\xE9=01\r\nM\xFCller=1\r\n[CM2]\r\nCopy=News\r\n";
         // clang-format on
     }
+    // clang-format on
     void writeChangesOnlyTheKeyWritten()
     {
         QFETCH(QString, section);
@@ -101,6 +105,7 @@ private slots:
     }
 
     // A line break in a section, key or value would add lines (and sections) of its own.
+    // clang-format off
     void lineBreaksAreRefused_data()
     {
         QTest::addColumn<QString>("section");
@@ -118,6 +123,7 @@ private slots:
         QTest::newRow("NUL") << "CM2"
                              << "Copy" << QString(QChar(0));
     }
+    // clang-format on
     void lineBreaksAreRefused()
     {
         QFETCH(QString, section);
@@ -159,7 +165,7 @@ private slots:
     {
         TestFolder folder;
         const QString path = folder.file(QStringLiteral("Quorrex.ini"));
-        QVERIFY(QDir().mkpath(path));  // a folder stands where the file should be
+        QVERIFY(QDir().mkpath(path)); // a folder stands where the file should be
         IniFile ini(path);
         try {
             ini.writeString(QStringLiteral("CM2"), QStringLiteral("Copy"), QStringLiteral("x"));

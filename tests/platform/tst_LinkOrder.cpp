@@ -6,6 +6,7 @@ class TestLinkOrder : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void sortsLikeTheLists_data()
     {
         QTest::addColumn<QStringList>("input");
@@ -18,6 +19,7 @@ private slots:
             << QStringList{"News=http://b", "News=http://a"} << QStringList{"News=http://a", "News=http://b"};
         QTest::newRow("empty name first") << QStringList{"a=1", "=x"} << QStringList{"=x", "a=1"};
     }
+    // clang-format on
     void sortsLikeTheLists()
     {
         QFETCH(QStringList, input);
@@ -47,6 +49,7 @@ private slots:
 
     // compare, the sort key and sameText are one order: a sorted list and a search in it never depend
     // on which of them was asked.
+    // clang-format off
     void oneOrderForEveryInput_data()
     {
         QTest::addColumn<QString>("a");
@@ -66,6 +69,7 @@ private slots:
         QTest::newRow("different letters") << "apple" << "Banana" << false;
         // clang-format on
     }
+    // clang-format on
     void oneOrderForEveryInput()
     {
         QFETCH(QString, a);

@@ -19,12 +19,12 @@ private slots:
         pc.setActivePage(a);
         for (QWidget* p : pc.pages())
             pc.setTabVisible(p, false);
-        QCOMPARE(pc.activePage(), nullptr);  // hiding the shown page's tab leaves no page shown
-        pc.setActivePage(b);                  // a page with a hidden tab can still be shown
+        QCOMPARE(pc.activePage(), nullptr); // hiding the shown page's tab leaves no page shown
+        pc.setActivePage(b);                // a page with a hidden tab can still be shown
         QCOMPARE(pc.activePage(), b);
         QVERIFY(pc.visibleTabs().isEmpty());
         pc.setTabVisible(b, false);
-        pc.setTabVisible(c, true);            // no page shown: the first tab shown becomes the page
+        pc.setTabVisible(c, true); // no page shown: the first tab shown becomes the page
         pc.setTabVisible(a, true);
         QCOMPARE(pc.activePage(), c);
         QCOMPARE(pc.visibleTabs(), (QStringList{"A", "C"}));

@@ -11,6 +11,7 @@ class TestTextFile : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void splitsLines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -25,6 +26,7 @@ private slots:
         QTest::newRow("blanks not trimmed") << QByteArray(" a \r\n") << QStringList{" a "};
         QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
     }
+    // clang-format on
     void splitsLines()
     {
         QFETCH(QByteArray, bytes);
@@ -34,6 +36,7 @@ private slots:
         QCOMPARE(TextFile::readLines(folder.file(QStringLiteral("f.dat"))), lines);
     }
 
+    // clang-format off
     void writesCrLfAfterEveryLine_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -43,6 +46,7 @@ private slots:
         QTest::newRow("two") << QStringList{"a=b", "c=d"} << QByteArray("a=b\r\nc=d\r\n");
         QTest::newRow("non-ASCII as UTF-8") << QStringList{QStringLiteral("Caf\u00e9=x")} << QByteArray("Caf\xc3\xa9=x\r\n");
     }
+    // clang-format on
     void writesCrLfAfterEveryLine()
     {
         QFETCH(QStringList, lines);
@@ -69,13 +73,15 @@ private slots:
             TextFile::readLines(path);
             QFAIL("no error");
         } catch (const AppError& e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)),
+                     qPrintable(e.message()));
         }
     }
 
     // A disk that fills up during the save: writes past the limit fail, as they would on a full disk.
     // Small saves matter most: they fit a write buffer, and a buffer flushed at the commit must not
     // put a short file in place.
+    // clang-format off
     void failedSaveKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("lineCount");
@@ -85,6 +91,7 @@ private slots:
         QTest::newRow("small file, 100 bytes left") << 20 << 100;
         QTest::newRow("one line, nothing left") << 1 << 0;
     }
+    // clang-format on
     void failedSaveKeepsTheOldFile()
     {
         QFETCH(int, lineCount);
@@ -111,14 +118,17 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         signal(SIGXFSZ, previousHandler);
 
-        QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)),
+                 qPrintable(message));
         QVERIFY2(message.endsWith(AppError::systemText(EFBIG)), qPrintable(message));
         QCOMPARE(folder.readLines(QStringLiteral("Link/a.dat")), QStringList{"old=1"});
-        QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::Files | QDir::Hidden), QStringList{"a.dat"});
+        QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"a.dat"});
     }
 
     // Only regular files are read: anything else is a file that cannot be opened, and reading it
     // neither waits for a writer nor reads without end.
+    // clang-format off
     void readsOnlyRegularFiles_data()
     {
         QTest::addColumn<QString>("kind");
@@ -127,6 +137,7 @@ private slots:
         QTest::newRow("link to a device without end") << "zero";
         QTest::newRow("link to an empty device") << "null";
     }
+    // clang-format on
     void readsOnlyRegularFiles()
     {
         QFETCH(QString, kind);
@@ -149,6 +160,7 @@ private slots:
     }
 
     // Each line is UTF-8 when it is valid UTF-8, else Windows-1252; the file remembers the latter.
+    // clang-format off
     void decodesLineByLine_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -168,6 +180,7 @@ private slots:
             << QByteArray("\xE9\r\n\xEF\xBB\xBF" "a") << QStringList{QStringLiteral("\u00E9"), QStringLiteral("\uFEFFa")} << true << false;
         // clang-format on
     }
+    // clang-format on
     void decodesLineByLine()
     {
         QFETCH(QByteArray, bytes);

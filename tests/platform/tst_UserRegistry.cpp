@@ -10,11 +10,16 @@ private slots:
     {
         TestFolder folder;
         folder.forgetSupportChoice();
-        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28")), QString());
-        UserRegistry::writeString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28"), QStringLiteral("/opt/q/quorrel"));
-        UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"), QStringLiteral("0"));
-        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28")), QStringLiteral("/opt/q/quorrel"));
-        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28")), QStringLiteral("0"));
+        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28")),
+                 QString());
+        UserRegistry::writeString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28"),
+                                  QStringLiteral("/opt/q/quorrel"));
+        UserRegistry::writeString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28"),
+                                  QStringLiteral("0"));
+        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex"), QStringLiteral("28")),
+                 QStringLiteral("/opt/q/quorrel"));
+        QCOMPARE(UserRegistry::readString(QStringLiteral("Software\\Dorvex\\Support"), QStringLiteral("28")),
+                 QStringLiteral("0"));
     }
 
     void valueThatIsNotAStringIsAnError()

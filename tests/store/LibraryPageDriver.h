@@ -36,11 +36,7 @@ struct Page : Controls
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
     }
-    template <typename T = QWidget>
-    T* w(const char* name) const
-    {
-        return control<T>(QLatin1String(name));
-    }
+    template <typename T = QWidget> T* w(const char* name) const { return control<T>(QLatin1String(name)); }
     void selectCategory(const QString& name)
     {
         auto* list = w<QListView>("lstCat");
@@ -58,7 +54,8 @@ struct Page : Controls
     LinkLibraryPage page;
     // Every edit of the grid's and the list's models is checked against the rules views rely on.
     QAbstractItemModelTester gridTester{page.links(), QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QAbstractItemModelTester listTester{page.library().model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester listTester{page.library().model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
 // A folder standing where a file goes: every write of that file fails, whoever runs the test.
@@ -68,4 +65,5 @@ inline void blockFile(const TestFolder& folder, const QString& relative)
     QVERIFY(QDir().mkpath(folder.file(relative)));
 }
 
-inline const QString kForbidden = QStringLiteral("A category name cannot hold any of these characters: \\ / : * ? \" < > |");
+inline const QString kForbidden =
+    QStringLiteral("A category name cannot hold any of these characters: \\ / : * ? \" < > |");

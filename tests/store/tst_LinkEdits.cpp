@@ -9,6 +9,7 @@ class TestLinkEdits : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void profileEdits_data()
     {
         QTest::addColumn<QString>("value");
@@ -22,6 +23,7 @@ private slots:
         QTest::newRow("shorter than the index") << "xy" << 5 << "xy" << "xy0";
         QTest::newRow("empty") << "" << 0 << "" << "0";
     }
+    // clang-format on
     void profileEdits()
     {
         QFETCH(QString, value);
@@ -36,7 +38,8 @@ private slots:
     void profileFlagsFollowARename()
     {
         TestFolder folder;
-        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP1=xyz\r\nP2=q\r\n[Browser]\r\nB=c:\\x\r\n");
+        folder.write(QStringLiteral("Quorrex.ini"),
+                     "[Profile]\r\nP1=xyz\r\nP2=q\r\n[Browser]\r\nB=c:\\x\r\n");
         IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
         const Settings::ProfileFlags flags = Settings::profileTakeOut(ini, 0);
         QCOMPARE(ini.readString(Settings::kProfile, QStringLiteral("P1")), QStringLiteral("yz"));
@@ -53,6 +56,7 @@ private slots:
         QCOMPARE(again.readString(Settings::kProfile, QStringLiteral("P1")), QStringLiteral("yzx"));
     }
 
+    // clang-format off
     void completeDomain_data()
     {
         QTest::addColumn<QString>("text");
@@ -62,6 +66,7 @@ private slots:
         QTest::newRow("capital scheme") << "HTTP://Example" << "HTTP://Example";
         QTest::newRow("secure address is completed too") << "https://a" << "http://www.https://a.com/";
     }
+    // clang-format on
     void completeDomain()
     {
         QFETCH(QString, text);
@@ -69,6 +74,7 @@ private slots:
         QCOMPARE(LinkEdits::completeDomain(text, QStringLiteral(".com/")), result);
     }
 
+    // clang-format off
     void preselectTarget_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -79,6 +85,7 @@ private slots:
         QTest::newRow("remembered but gone") << QStringList{"Daily", "News"} << "Sport" << -1;
         QTest::newRow("no categories") << QStringList{} << "" << -1;
     }
+    // clang-format on
     void preselectTarget()
     {
         QFETCH(QStringList, names);
@@ -93,7 +100,8 @@ private slots:
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"z=1", "b=1", "A=1"});
         const LinkStore store(folder.path());
         LinkEdits::addToTrash(store, QStringLiteral("News"), {"b=1", "c=1"});
-        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), (QStringList{"A=1", "b=1", "b=1", "c=1", "z=1"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")),
+                 (QStringList{"A=1", "b=1", "b=1", "c=1", "z=1"}));
     }
 
     void trashCategory()
@@ -144,8 +152,8 @@ private slots:
         folder.writeLines(QStringLiteral("Link/News.dat"), {"n=1"});
         folder.writeLines(QStringLiteral("Link/stray.dat"), {"s=1"});
         const LinkStore store(folder.path());
-        QVERIFY_THROWS_EXCEPTION(AppError,
-                                 LinkEdits::renameLinkFile(store, QStringLiteral("News"), QStringLiteral("Stray")));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, LinkEdits::renameLinkFile(store, QStringLiteral("News"), QStringLiteral("Stray")));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), QStringList{"n=1"});
         QCOMPARE(folder.readLines(QStringLiteral("Link/stray.dat")), QStringList{"s=1"});
     }
@@ -160,7 +168,8 @@ private slots:
         QCOMPARE(folder.readLines(QStringLiteral("Link/New.dat")), (QStringList{"z=1", "a=1", "A=1"}));
         QVERIFY(LinkEdits::removeLink(store, QStringLiteral("New"), QStringLiteral("A=1")));
         QCOMPARE(folder.readLines(QStringLiteral("Link/New.dat")), (QStringList{"z=1", "A=1"}));
-        QVERIFY(!LinkEdits::removeLink(store, QStringLiteral("New"), QStringLiteral("=a line without equals")));
+        QVERIFY(
+            !LinkEdits::removeLink(store, QStringLiteral("New"), QStringLiteral("=a line without equals")));
         QCOMPARE(folder.readLines(QStringLiteral("Link/New.dat")), (QStringList{"z=1", "A=1"}));
     }
 };

@@ -7,6 +7,7 @@ class TestLinkGridModel : public QObject
 private slots:
     // A cell shows at most kShownChars characters, so that a line of megabytes paints at once; the line
     // itself, which copying and opening use, stays whole.
+    // clang-format off
     void hugeCellsShowShortened_data()
     {
         QTest::addColumn<QString>("line");
@@ -21,6 +22,7 @@ private slots:
         QTest::newRow("exactly the limit")
             << "=" + QString(kShownChars, QLatin1Char('u')) << 1 << QString(kShownChars, QLatin1Char('u'));
     }
+    // clang-format on
     void hugeCellsShowShortened()
     {
         QFETCH(QString, line);

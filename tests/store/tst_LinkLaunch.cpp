@@ -7,6 +7,7 @@ class TestLinkLaunch : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void address_data()
     {
         QTest::addColumn<QString>("url");
@@ -24,6 +25,7 @@ private slots:
         QTest::newRow("local path") << "/home/me/page.html" << "file:///home/me/page.html";
         QTest::newRow("empty opens nothing") << "" << "";
     }
+    // clang-format on
     void address()
     {
         QFETCH(QString, url);

@@ -15,7 +15,8 @@ class TestLinkLibrary : public QObject
 
     static QString profile(const TestFolder& folder)
     {
-        return IniFile(folder.file(QStringLiteral("Quorrex.ini"))).readString(QStringLiteral("Profile"), QStringLiteral("P"));
+        return IniFile(folder.file(QStringLiteral("Quorrex.ini")))
+            .readString(QStringLiteral("Profile"), QStringLiteral("P"));
     }
 
     // A library on a folder holding three categories with the flags "abc".
@@ -31,10 +32,12 @@ class TestLinkLibrary : public QObject
         }
         TestFolder folder;
         LinkLibrary library;
-        QAbstractItemModelTester tester{library.model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+        QAbstractItemModelTester tester{library.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest};
     };
 
 private slots:
+    // clang-format off
     void checkName_data()
     {
         QTest::addColumn<QString>("name");
@@ -54,6 +57,7 @@ private slots:
         QTest::newRow("tab")                  << "a\tb"  << -1 << forbidden;
         // clang-format on
     }
+    // clang-format on
     void checkName()
     {
         QFETCH(QString, name);
@@ -68,7 +72,8 @@ private slots:
         Fixture f;
         QSignalSpy changed(&f.library, &LinkLibrary::categoriesChanged);
         QCOMPARE(f.library.addCategory(QStringLiteral("Games")), 1);
-        QCOMPARE(f.folder.readLines(QStringLiteral("Category.dat")), (QStringList{"Daily", "Games", "News", "Work"}));
+        QCOMPARE(f.folder.readLines(QStringLiteral("Category.dat")),
+                 (QStringList{"Daily", "Games", "News", "Work"}));
         QCOMPARE(profile(f.folder), QStringLiteral("a0bc"));
         QCOMPARE(changed.size(), 1);
     }
@@ -81,7 +86,8 @@ private slots:
         QCOMPARE(f.library.appendCategory(QStringLiteral("(01-01-2026 10.00.00)"), {"0=http://a/"}), 0);
         QCOMPARE(f.folder.readLines(QStringLiteral("Category.dat")),
                  (QStringList{"Work", "Daily", "News", "(01-01-2026 10.00.00)"}));
-        QCOMPARE(f.folder.readLines(QStringLiteral("Link/(01-01-2026 10.00.00).dat")), QStringList{"0=http://a/"});
+        QCOMPARE(f.folder.readLines(QStringLiteral("Link/(01-01-2026 10.00.00).dat")),
+                 QStringList{"0=http://a/"});
         QCOMPARE(f.library.categories().first(), QStringLiteral("(01-01-2026 10.00.00)"));
         QCOMPARE(profile(f.folder), QStringLiteral("0abc"));
     }

@@ -8,6 +8,7 @@ class TestLinkLibraryAdding : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void addCategory_data()
     {
         QTest::addColumn<QString>("name");
@@ -22,6 +23,7 @@ private slots:
         QTest::newRow("slash") << "a/b" << Lines{"news", "Work"} << "ab" << kForbidden;
         QTest::newRow("empty") << "" << Lines{"news", "Work"} << "ab" << "";
     }
+    // clang-format on
     void addCategory()
     {
         QFETCH(QString, name);
@@ -122,6 +124,7 @@ private slots:
         QVERIFY(!p.enabled("btnLaunch"));
     }
 
+    // clang-format off
     void boxKeys_data()
     {
         QTest::addColumn<QString>("box");
@@ -145,6 +148,7 @@ private slots:
         QTest::newRow("Escape in name") << "txtName" << "x" << int(Qt::Key_Escape) << 0 << "txtName" << "";
         QTest::newRow("Escape in category") << "txtCat" << "x" << int(Qt::Key_Escape) << 0 << "txtCat" << "";
     }
+    // clang-format on
     void boxKeys()
     {
         QFETCH(QString, box);
@@ -161,6 +165,7 @@ private slots:
         QCOMPARE(p.text(changed.toLatin1().constData()), expected);
     }
 
+    // clang-format off
     void openLinks_data()
     {
         QTest::addColumn<QString>("line");
@@ -169,6 +174,7 @@ private slots:
         QTest::newRow("no equals: the whole line") << "example.com/x" << Lines{"http://example.com/x"};
         QTest::newRow("empty URL") << "name=" << Lines{};
     }
+    // clang-format on
     void openLinks()
     {
         QFETCH(QString, line);

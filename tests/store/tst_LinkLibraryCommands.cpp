@@ -12,6 +12,7 @@ private slots:
     // A full disk in the middle of a command that moves a link between files: the link is never lost. It
     // stays where it was when the receiving file cannot be written, is in both files when only the giving
     // one cannot be, and every failed write shows its error box.
+    // clang-format off
     void fullDiskNeverLosesALink_data()
     {
         QTest::addColumn<QString>("command");
@@ -21,6 +22,7 @@ private slots:
                 QTest::addRow("%s, %d bytes", command, limit) << QString::fromLatin1(command) << limit;
         }
     }
+    // clang-format on
     void fullDiskNeverLosesALink()
     {
         QFETCH(QString, command);
@@ -49,12 +51,13 @@ private slots:
             }
         }
         const QString receiving = command == QLatin1String("move to") ? QStringLiteral("Link/Other.dat")
-                                                                        : QStringLiteral("Trash/News.dat");
+                                                                      : QStringLiteral("Trash/News.dat");
         const bool given = !folder.readLines(QStringLiteral("Link/News.dat")).contains(QStringLiteral("b=2"));
         const bool received = folder.readLines(receiving).contains(QStringLiteral("b=2"));
         QVERIFY2(received || !given, "the link is in neither file");
         // Nor is any other line lost to a save cut short.
-        const QStringList kept = folder.readLines(QStringLiteral("Link/News.dat")) + folder.readLines(receiving);
+        const QStringList kept =
+            folder.readLines(QStringLiteral("Link/News.dat")) + folder.readLines(receiving);
         QVERIFY(kept.contains(QStringLiteral("a=1")) && kept.contains(longLine));
         QCOMPARE(responder.errors().isEmpty(), given && received);
         if (limit == 0)
@@ -73,7 +76,7 @@ private slots:
         Dialogs::Responder responder;
         Page p(folder);
         p.selectCategory(QStringLiteral("B"));
-        p.click("btnRemove");  // answered No
+        p.click("btnRemove"); // answered No
         QCOMPARE(responder.texts(Dialogs::Kind::Confirm), Lines{"Are you sure to Remove \"B Category\" ?"});
         QCOMPARE(p.page.categories(), (Lines{"A", "B", "C"}));
         QVERIFY(folder.exists(QStringLiteral("Link/B.dat")));
@@ -186,6 +189,7 @@ private slots:
 
     // Category.dat cannot be written: the command ends in the error box; the file steps before it stay done
     // and the list already shows the change.
+    // clang-format off
     void categoryListWriteFails_data()
     {
         QTest::addColumn<QString>("button");
@@ -196,6 +200,7 @@ private slots:
         QTest::newRow("remove") << "btnRemove" << Lines{"B"} << false << false << true;
         QTest::newRow("rename") << "btnReplace2" << Lines{"B", "D"} << false << true << false;
     }
+    // clang-format on
     void categoryListWriteFails()
     {
         QFETCH(QString, button);
@@ -221,6 +226,7 @@ private slots:
         QCOMPARE(p.text("TotCat"), QStringLiteral("2"));
     }
 
+    // clang-format off
     void renameRefusals_data()
     {
         QTest::addColumn<bool>("select");
@@ -232,6 +238,7 @@ private slots:
         QTest::newRow("forbidden character") << true << "a:b" << Lines{kForbidden} << false;
         QTest::newRow("unlisted file of that name") << true << "stray" << Lines{} << true;
     }
+    // clang-format on
     void renameRefusals()
     {
         QFETCH(bool, select);
@@ -354,7 +361,7 @@ private slots:
         Page p(folder);
         p.selectCategory(QStringLiteral("News"));
         QVERIFY(!p.enabled("btnPaste"));
-        p.key("lstLink", Qt::Key_V, Qt::ControlModifier);  // nothing copied yet
+        p.key("lstLink", Qt::Key_V, Qt::ControlModifier); // nothing copied yet
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (Lines{"n=1", "n=2"}));
 
         p.selectRow(1);
@@ -448,7 +455,8 @@ private slots:
 
         // A click on the category shows it again, the link now last.
         auto* list = p.w<QListView>("lstCat");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
         QCOMPARE(p.grid(), (Lines{"b=2", "a=1"}));
     }
 

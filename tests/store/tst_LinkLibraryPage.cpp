@@ -86,7 +86,7 @@ private slots:
         p.clickCategory(0);
         QCOMPARE(p.page.links()->lineCount(), 0);
         QCOMPARE(p.text("TotLink"), QStringLiteral("0"));
-        QCOMPARE(p.text("txtName"), QStringLiteral("a"));  // the boxes keep their text
+        QCOMPARE(p.text("txtName"), QStringLiteral("a")); // the boxes keep their text
         QVERIFY(!p.enabled("btnLaunch"));
         QVERIFY(!p.enabled("btnc2"));
         QVERIFY(p.enabled("btnRemove"));
@@ -134,7 +134,8 @@ private slots:
         p.clickCategory(0);
         p.page.SortedLL();
         QCOMPARE(p.page.links()->lines(), (QStringList{"a=1", "b=1", "b=1", "C=1"}));
-        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (QStringList{"a=1", "b=1", "b=1", "C=1"}));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")),
+                 (QStringList{"a=1", "b=1", "b=1", "C=1"}));
     }
 
     void unreadableLinkFileGoesToTheErrorBox()

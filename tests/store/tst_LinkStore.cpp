@@ -6,6 +6,7 @@ class TestLinkStore : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void linkLineParts_data()
     {
         QTest::addColumn<QString>("line");
@@ -16,6 +17,7 @@ private slots:
         QTest::newRow("no =") << "http://x" << "" << "http://x";
         QTest::newRow("empty URL") << "Name=" << "Name" << "";
     }
+    // clang-format on
     void linkLineParts()
     {
         QFETCH(QString, line);
@@ -25,6 +27,7 @@ private slots:
         QCOMPARE(LinkLine::url(line), url);
     }
 
+    // clang-format off
     void validFileName_data()
     {
         QTest::addColumn<QString>("text");
@@ -41,6 +44,7 @@ private slots:
         QTest::newRow("no-break space and C1 stay")
             << QStringLiteral("a\u00A0b\u0085") << QStringLiteral("a\u00A0b\u0085");
     }
+    // clang-format on
     void validFileName()
     {
         QFETCH(QString, text);
@@ -97,6 +101,7 @@ private slots:
 
     // A data folder shared with an 8-bit program: a rewritten file keeps its encoding and its line end,
     // so the lines nobody changed keep their bytes.
+    // clang-format off
     void rewriteKeepsTheFileFormat_data()
     {
         QTest::addColumn<QString>("file");
@@ -104,6 +109,7 @@ private slots:
         QTest::newRow("link file") << "Link/News.dat";
         QTest::newRow("trash file") << "Trash/News.dat";
     }
+    // clang-format on
     void rewriteKeepsTheFileFormat()
     {
         QFETCH(QString, file);

@@ -53,6 +53,7 @@ private slots:
         QCOMPARE(TrashRecovery::trashCategories(store), (QStringList{".Hidden", "Daily", "news"}));
     }
 
+    // clang-format off
     void recoverLine_data()
     {
         QTest::addColumn<QStringList>("existing"); // empty: no link file
@@ -66,6 +67,7 @@ private slots:
         QTest::newRow("duplicate kept")
             << QStringList{"a=1", "b=2"} << "a=1" << QStringList{"a=1", "a=1", "b=2"};
     }
+    // clang-format on
     void recoverLine()
     {
         QFETCH(QStringList, existing);
@@ -74,7 +76,8 @@ private slots:
         TestFolder folder;
         if (!existing.isEmpty())
             folder.writeLines(QStringLiteral("Link/News.dat"), existing);
-        const QStringList returned = TrashRecovery::recoverLine(LinkStore(folder.path()), QStringLiteral("News"), line);
+        const QStringList returned =
+            TrashRecovery::recoverLine(LinkStore(folder.path()), QStringLiteral("News"), line);
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), written);
         QCOMPARE(returned, written);
     }
@@ -83,12 +86,12 @@ private slots:
     {
         TestFolder folder;
         folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
-        TrashRecovery::recoverLine(LinkStore(folder.path()), QStringLiteral("news"),
-                                   QStringLiteral("b=2"));
+        TrashRecovery::recoverLine(LinkStore(folder.path()), QStringLiteral("news"), QStringLiteral("b=2"));
         QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), (QStringList{"a=1", "b=2"}));
         QVERIFY(!folder.exists(QStringLiteral("Link/news.dat")));
     }
 
+    // clang-format off
     void recoverCategory_data()
     {
         QTest::addColumn<QStringList>("existing"); // empty: no link file
@@ -101,6 +104,7 @@ private slots:
             << QStringList{"a=1", "b=2", "b=2", "c=3", "D=4"};
         QTest::newRow("empty trash file") << QStringList{"a=1"} << QStringList{} << QStringList{"a=1"};
     }
+    // clang-format on
     void recoverCategory()
     {
         QFETCH(QStringList, existing);
@@ -140,6 +144,7 @@ private slots:
         TrashRecovery::removeTrashFile(store, QStringLiteral("news")); // already gone: nothing to report
     }
 
+    // clang-format off
     void editorCommand_data()
     {
         QTest::addColumn<QByteArray>("visual"); // "-": unset
@@ -155,6 +160,7 @@ private slots:
         QTest::newRow("desktop opener last") << QByteArray("-") << QByteArray("-") << "xdg-open" << QStringList();
         // clang-format on
     }
+    // clang-format on
     void editorCommand()
     {
         QFETCH(QByteArray, visual);

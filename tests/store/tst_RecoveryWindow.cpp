@@ -15,7 +15,6 @@
 #include <QScopeGuard>
 #include <QTableView>
 
-
 namespace {
 
 // The recovery window as the user sees it, reached through object names only.
@@ -129,6 +128,7 @@ class TestRecoveryWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void opensOnTheMainCategory_data()
     {
         QTest::addColumn<QStringList>("trash");
@@ -141,6 +141,7 @@ private slots:
         QTest::newRow("nothing selected") << QStringList{"b", "A"} << ""
                                           << "A";
     }
+    // clang-format on
     void opensOnTheMainCategory()
     {
         QFETCH(QStringList, trash);
@@ -179,6 +180,7 @@ private slots:
         QVERIFY(QFileInfo(folder.file(QStringLiteral("Trash"))).isDir());
     }
 
+    // clang-format off
     void recoverLink_data()
     {
         QTest::addColumn<QStringList>("existing"); // empty: no link file
@@ -191,6 +193,7 @@ private slots:
         QTest::newRow("recovered category")
             << QStringList{"b=2"} << 1 << "Link/( RECOVERED ).dat" << QStringList{"c=3"};
     }
+    // clang-format on
     void recoverLink()
     {
         QFETCH(QStringList, existing);
@@ -218,12 +221,14 @@ private slots:
             QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), existing);
     }
 
+    // clang-format off
     void lastLinkLeavesAnEmptyTrashFile_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("recovered twice to ( RECOVERED )") << "btnRecover";
         QTest::newRow("removed") << "btnRemLink";
     }
+    // clang-format on
     void lastLinkLeavesAnEmptyTrashFile()
     {
         QFETCH(QString, command);
@@ -248,6 +253,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Link"))));
     }
 
+    // clang-format off
     void recoverCategory_data()
     {
         QTest::addColumn<QStringList>("existing"); // empty: no link file
@@ -256,6 +262,7 @@ private slots:
             << QStringList{"b=2", "a=1"} << QStringList{"a=1", "a=1", "b=2", "C=3"};
         QTest::newRow("link file gone") << QStringList{} << QStringList{"a=1", "C=3"};
     }
+    // clang-format on
     void recoverCategory()
     {
         QFETCH(QStringList, existing);
@@ -286,12 +293,14 @@ private slots:
         QVERIFY(folder.exists(QStringLiteral("Trash/Daily.dat")));
     }
 
+    // clang-format off
     void removeCategory_data()
     {
         QTest::addColumn<bool>("yes");
         QTest::newRow("No") << false;
         QTest::newRow("Yes") << true;
     }
+    // clang-format on
     void removeCategory()
     {
         QFETCH(bool, yes);
@@ -325,6 +334,7 @@ private slots:
         QVERIFY(folder.exists(QStringLiteral("Trash/Daily.dat")));
     }
 
+    // clang-format off
     void closingRebuildsTheMainList_data()
     {
         QTest::addColumn<QString>("mainCategory"); // empty: none selected
@@ -336,6 +346,7 @@ private slots:
             << "Old" << QStringList{"( RECOVERED )", "News", "Work"} << "";
         QTest::newRow("nothing selected") << "" << QStringList{"news", "Old", "Work"} << "";
     }
+    // clang-format on
     void closingRebuildsTheMainList()
     {
         QFETCH(QString, mainCategory);
@@ -411,6 +422,7 @@ private slots:
         QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), QStringList{"a=1"});
     }
 
+    // clang-format off
     void unwritableLinkFileKeepsTheTrash_data()
     {
         QTest::addColumn<QString>("command");
@@ -420,6 +432,7 @@ private slots:
         QTest::newRow("recover category, full disk") << "btnRec2" << false;
         QTest::newRow("recover category, folder in place") << "btnRec2" << true;
     }
+    // clang-format on
     void unwritableLinkFileKeepsTheTrash()
     {
         QFETCH(QString, command);

@@ -6,6 +6,7 @@ class TestSWSystem : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void removeFileExt_data()
     {
         QTest::addColumn<QString>("name");
@@ -18,6 +19,7 @@ private slots:
         QTest::newRow("full stop before a backslash") << "C:\\a.b\\c" << "C:\\a.b\\c";
         QTest::newRow("full stop before a colon") << "x.y:z" << "x.y:z";
     }
+    // clang-format on
     void removeFileExt()
     {
         QFETCH(QString, name);
@@ -49,11 +51,13 @@ private slots:
             return {};
         };
         const QString exists = failure([&] { SWSystem::CopyFileOrRaise(source, target, false); });
-        QVERIFY2(exists.startsWith(QStringLiteral("Copy Failed (")) && exists.endsWith(QStringLiteral("): ") + target),
+        QVERIFY2(exists.startsWith(QStringLiteral("Copy Failed (")) &&
+                     exists.endsWith(QStringLiteral("): ") + target),
                  qPrintable(exists));
         QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
 
-        const QString missing = failure([&] { SWSystem::CopyFileOrRaise(folder.file(QStringLiteral("none")), target, true); });
+        const QString missing =
+            failure([&] { SWSystem::CopyFileOrRaise(folder.file(QStringLiteral("none")), target, true); });
         QCOMPARE(missing, QStringLiteral("Copy Failed (2): ") + target);
         QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
 
@@ -61,27 +65,30 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("new"));
         SWSystem::CopyFileOrRaise(source, folder.file(QStringLiteral("c.dat")), false);
         QCOMPARE(folder.read(QStringLiteral("c.dat")), QByteArray("new"));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);  // nothing left beside
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // nothing left beside
     }
 
+    // clang-format off
     void runProcessWaitsForTheProgram_data()
     {
         QTest::addColumn<bool>("moduleApart");
         QTest::newRow("program taken from the command line") << false;
         QTest::newRow("program name given apart") << true;
     }
+    // clang-format on
     void runProcessWaitsForTheProgram()
     {
         QFETCH(bool, moduleApart);
         TestFolder folder;
         const QByteArray editor = "#!/bin/sh\nsleep 0.2\necho edited >> \"$1\"\n";
         folder.write(QStringLiteral("edit.sh"), editor);
-        QFile::setPermissions(folder.file(QStringLiteral("edit.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder.write(QStringLiteral("a b.dat"), "x\n");
         const QString script = folder.file(QStringLiteral("edit.sh"));
-        SWSystem::RunProcess(moduleApart ? script : QString(),
-                             QStringLiteral("\"%1\" \"%2\"").arg(script, folder.file(QStringLiteral("a b.dat"))),
-                             true);
+        SWSystem::RunProcess(
+            moduleApart ? script : QString(),
+            QStringLiteral("\"%1\" \"%2\"").arg(script, folder.file(QStringLiteral("a b.dat"))), true);
         QCOMPARE(folder.read(QStringLiteral("a b.dat")), QByteArray("x\nedited\n"));
         QCOMPARE(folder.read(QStringLiteral("edit.sh")), editor);
     }

@@ -13,6 +13,7 @@ class TestGridText : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void loader_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -42,6 +43,7 @@ private slots:
         QTest::newRow("nothing") << QByteArray() << Rows{};
         // clang-format on
     }
+    // clang-format on
     void loader()
     {
         QFETCH(QByteArray, bytes);
@@ -60,6 +62,7 @@ private slots:
         QCOMPARE(rows.first().value(5), QStringLiteral("Paid \u00A35\nThanks"));
     }
 
+    // clang-format off
     void moreSoftwareRows_data()
     {
         QTest::addColumn<QByteArray>("list");
@@ -76,6 +79,7 @@ private slots:
         QTest::newRow("other forms sort by characters") << QByteArray("B\tv2\nA\t2016\nC\t\n") << QStringList{"C", "A", "B"};
         // clang-format on
     }
+    // clang-format on
     void moreSoftwareRows()
     {
         QFETCH(QByteArray, list);
@@ -86,6 +90,7 @@ private slots:
         QCOMPARE(got, names);
     }
 
+    // clang-format off
     void headerSort_data()
     {
         QTest::addColumn<int>("column");
@@ -98,6 +103,7 @@ private slots:
         QTest::newRow("description not sorted") << 2 << int(Qt::AscendingOrder) << QStringList{"gamma", "alpha", "Beta"};
         // clang-format on
     }
+    // clang-format on
     void headerSort()
     {
         QFETCH(int, column);
@@ -115,6 +121,7 @@ private slots:
         QCOMPARE(got, names);
     }
 
+    // clang-format off
     void downloadAddress_data()
     {
         QTest::addColumn<QStringList>("row");
@@ -129,6 +136,7 @@ private slots:
         QTest::newRow("short row") << QStringList{"A", "1"} << true << "";
         // clang-format on
     }
+    // clang-format on
     void downloadAddress()
     {
         QFETCH(QStringList, row);
@@ -137,6 +145,7 @@ private slots:
         QCOMPARE(MoreSoftware::downloadAddress(row, share), address);
     }
 
+    // clang-format off
     void supportPromptValue_data()
     {
         QTest::addColumn<QString>("value");
@@ -147,6 +156,7 @@ private slots:
         QTest::newRow("other text") << "x" << false;
         QTest::newRow("1 with blank") << "1 " << false;
     }
+    // clang-format on
     void supportPromptValue()
     {
         QFETCH(QString, value);

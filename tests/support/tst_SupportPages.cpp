@@ -171,6 +171,7 @@ private slots:
         QCOMPARE(sheets.contributors->model()->rowCount(), 2);
     }
 
+    // clang-format off
     void amounts_data()
     {
         QTest::addColumn<int>("edited");
@@ -178,6 +179,7 @@ private slots:
         QTest::newRow("zero becomes five") << 0 << 5;
         QTest::newRow("kept") << 12 << 12;
     }
+    // clang-format on
     void amounts()
     {
         QFETCH(int, edited);

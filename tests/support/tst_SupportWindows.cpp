@@ -28,6 +28,7 @@ class TestSupportWindows : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void startUpChoice_data()
     {
         QTest::addColumn<QString>("before");
@@ -43,6 +44,7 @@ private slots:
         QTest::newRow("other text: unchecked, overwritten") << "x" << false << false << "0";
         // clang-format on
     }
+    // clang-format on
     void startUpChoice()
     {
         QFETCH(QString, before);

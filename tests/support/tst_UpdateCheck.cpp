@@ -5,6 +5,7 @@ class TestUpdateCheck : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void isNewerVersion_data()
     {
         QTest::addColumn<QString>("current");
@@ -26,6 +27,7 @@ private slots:
         QTest::newRow("empty part counts as zero") << "2016..1" << "2016.0.2" << true;
         // clang-format on
     }
+    // clang-format on
     void isNewerVersion()
     {
         QFETCH(QString, current);
@@ -39,6 +41,7 @@ private slots:
         QCOMPARE(UpdateCheck::trimmedVersion(QStringLiteral(" \t2016.8\r\n")), QStringLiteral("2016.8"));
     }
 
+    // clang-format off
     void readsTheProgramsSection_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -59,6 +62,7 @@ private slots:
         QTest::newRow("not an ini file") << QByteArray("<html><body>Not Found</body></html>") << "-" << "";
         // clang-format on
     }
+    // clang-format on
     void readsTheProgramsSection()
     {
         QFETCH(QByteArray, file);

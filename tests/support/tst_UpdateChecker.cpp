@@ -102,6 +102,7 @@ class TestUpdateChecker : public QObject
     };
 
 private slots:
+    // clang-format off
     void outcomes_data()
     {
         QTest::addColumn<QByteArray>("status");
@@ -140,6 +141,7 @@ private slots:
             << newer << "2017" << green << QStringList{} << QStringList{};
         // clang-format on
     }
+    // clang-format on
     void outcomes()
     {
         QFETCH(QByteArray, status);

@@ -20,6 +20,7 @@ class TestEncoderPage : public QObject
     };
 
 private slots:
+    // clang-format off
     void encodeDecode_data()
     {
         QTest::addColumn<QString>("button");
@@ -52,6 +53,7 @@ private slots:
         QTest::newRow("decode of an 8-bit escape") << "Button2"
                                                    << "caf%E9\n%C3%A9" << QStringLiteral("café\né\n");
     }
+    // clang-format on
     void encodeDecode()
     {
         QFETCH(QString, button);
@@ -76,6 +78,7 @@ private slots:
         QCOMPARE(p.txtEDRes()->toPlainText(), input + QLatin1Char('\n'));
     }
 
+    // clang-format off
     void pasteReplacesTheInput_data()
     {
         QTest::addColumn<bool>("hasText");
@@ -83,6 +86,7 @@ private slots:
         QTest::newRow("text on the clipboard") << true << "http://a\nhttp://b";
         QTest::newRow("no text on the clipboard") << false << "";
     }
+    // clang-format on
     void pasteReplacesTheInput()
     {
         QFETCH(bool, hasText);
@@ -99,6 +103,7 @@ private slots:
         QCOMPARE(p.txtED()->toPlainText(), expected);
     }
 
+    // clang-format off
     void copyPutsTheWholeResultOnTheClipboard_data()
     {
         QTest::addColumn<QString>("button");
@@ -110,6 +115,7 @@ private slots:
         QTest::newRow("decoded non-breaking space")
             << "Button2" << "a%C2%A0b" << QStringLiteral("a\u00A0b\n");
     }
+    // clang-format on
     void copyPutsTheWholeResultOnTheClipboard()
     {
         QFETCH(QString, button);

@@ -29,6 +29,7 @@ class TestExtractNT : public QObject
 
 private slots:
     // The key, the split, the cuts and the sort, with the filter off unless a row says otherwise.
+    // clang-format off
     void passes_data()
     {
         QTest::addColumn<ExtractKey>("key");
@@ -104,6 +105,7 @@ private slots:
             << all << false << QString::fromLatin1(QByteArray("\x01\x00\xff<a href=\"\x02", 13))
             << QStringList{QStringLiteral("\x02")};
     }
+    // clang-format on
     void passes()
     {
         QFETCH(ExtractKey, key);
@@ -115,6 +117,7 @@ private slots:
         QCOMPARE(run(source, key, options), result);
     }
 
+    // clang-format off
     void filters_data()
     {
         QTest::addColumn<ExtractFilter>("filter");
@@ -124,6 +127,7 @@ private slots:
         QTest::newRow("non HTTP") << ExtractFilter::NonHttp
                                   << QStringList{"", "ftp://f", "HTTP:/x", "httpx", "mailto:m", "MAILTO:n"};
     }
+    // clang-format on
     void filters()
     {
         QFETCH(ExtractFilter, filter);
@@ -136,6 +140,7 @@ private slots:
         QCOMPARE(run(source, ExtractKey::AllHrefs, options), result);
     }
 
+    // clang-format off
     void words_data()
     {
         QTest::addColumn<bool>("include");
@@ -165,6 +170,7 @@ private slots:
             << false << WordRule::Or << "a.com  shop" << QStringList{"http://b.com/news"};
         QTest::newRow("exclude of blanks only skips the pass") << false << WordRule::Or << "   " << all;
     }
+    // clang-format on
     void words()
     {
         QFETCH(bool, include);
@@ -198,6 +204,7 @@ private slots:
 
     // The bar goes up once a pass, pass 9 only when the filter is used; options are read when their
     // pass comes, not at the start.
+    // clang-format off
     void progressAndLateOptions_data()
     {
         QTest::addColumn<bool>("useFilter");
@@ -205,6 +212,7 @@ private slots:
         QTest::newRow("filter used") << true << 11;
         QTest::newRow("filter off") << false << 10;
     }
+    // clang-format on
     void progressAndLateOptions()
     {
         QFETCH(bool, useFilter);
@@ -224,7 +232,7 @@ private slots:
         };
         const QStringList result =
             extractLinks({QStringLiteral("<a href=\"http://keep/\"><a href=\"http://drop/\">")},
-                      ExtractKey::AllHrefs, hooks);
+                         ExtractKey::AllHrefs, hooks);
         QCOMPARE(done, steps);
         QCOMPARE(result, QStringList{"http://keep/"});
         QCOMPARE(askedAt.first(), 8);
@@ -267,6 +275,7 @@ private slots:
         QVERIFY(polls > 5 * 5000 / 512);
     }
 
+    // clang-format off
     void zeroPad_data()
     {
         QTest::addColumn<QString>("text");
@@ -282,6 +291,7 @@ private slots:
         QTest::newRow("width 0") << "7" << 0 << "7";
         QTest::newRow("empty text") << "" << 2 << "00";
     }
+    // clang-format on
     void zeroPad()
     {
         QFETCH(QString, text);

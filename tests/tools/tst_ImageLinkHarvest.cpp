@@ -8,6 +8,7 @@ class TestImageLinkHarvest : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void fromLinks_data()
     {
         QTest::addColumn<QStringList>("addresses");
@@ -37,6 +38,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << QStringList{};
         // clang-format on
     }
+    // clang-format on
     void fromLinks()
     {
         QFETCH(QStringList, addresses);
@@ -44,6 +46,7 @@ private slots:
         QCOMPARE(ImageLinkHarvest::fromLinks(addresses), entries);
     }
 
+    // clang-format off
     void fromHtml_data()
     {
         QTest::addColumn<QString>("html");
@@ -65,6 +68,7 @@ private slots:
         QTest::newRow("no document") << QString() << QStringList{};
         // clang-format on
     }
+    // clang-format on
     void fromHtml()
     {
         QFETCH(QString, html);
@@ -72,6 +76,7 @@ private slots:
         QCOMPARE(ImageLinkHarvest::fromHtml(html), entries);
     }
 
+    // clang-format off
     void outputNames_data()
     {
         QTest::addColumn<QDateTime>("at");
@@ -89,6 +94,7 @@ private slots:
             << "ImgTXT 2017-01-02 00.00.01 .txt" << "ImgHTML 2017-01-02 00.00.01 .htm";
         // clang-format on
     }
+    // clang-format on
     void outputNames()
     {
         QFETCH(QDateTime, at);
@@ -99,6 +105,7 @@ private slots:
     }
 
     // Entries come from a web page: none may leave its attribute in the saved page.
+    // clang-format off
     void htmlListLines_data()
     {
         QTest::addColumn<QString>("entry");
@@ -115,6 +122,7 @@ private slots:
             << "<img src=\"http://a/it's.jpg\" width=100 height=100> ";
         // clang-format on
     }
+    // clang-format on
     void htmlListLines()
     {
         QFETCH(QString, entry);
@@ -129,6 +137,7 @@ private slots:
                  QStringLiteral("https://s.example/search?tbm=isch&source=hp&sout=2&q= red & blue "));
     }
 
+    // clang-format off
     void endpoint_data()
     {
         QTest::addColumn<QStringList>("lines");
@@ -142,6 +151,7 @@ private slots:
         QTest::newRow("none") << QStringList{"Other=1"} << "";
         // clang-format on
     }
+    // clang-format on
     void endpoint()
     {
         QFETCH(QStringList, lines);

@@ -222,12 +222,14 @@ private slots:
         QCOMPARE(p.page.links().size(), 1);
     }
 
+    // clang-format off
     void saveWithAnEmptyListCreatesNothing_data()
     {
         QTest::addColumn<QString>("button");
         QTest::newRow("text") << "sBitBtn14";
         QTest::newRow("html") << "sBitBtn15";
     }
+    // clang-format on
     void saveWithAnEmptyListCreatesNothing()
     {
         QFETCH(QString, button);
@@ -238,6 +240,7 @@ private slots:
         QVERIFY(responder.shown().isEmpty());
     }
 
+    // clang-format off
     void saveWritesTheListIntoOutput_data()
     {
         QTest::addColumn<QString>("button");
@@ -253,6 +256,7 @@ private slots:
                                      "<img src=\"http://a/&quot;&gt;&lt;script&gt;x()&lt;/script&gt;\" "
                                      "width=100 height=100> "};
     }
+    // clang-format on
     void saveWritesTheListIntoOutput()
     {
         QFETCH(QString, button);

@@ -68,6 +68,7 @@ private slots:
     }
 
     // Which controls end up disabled after a series of clicks.
+    // clang-format off
     void enabling_data()
     {
         QTest::addColumn<QStringList>("clicks");
@@ -94,6 +95,7 @@ private slots:
         QTest::newRow("Include and Exclude ticked")
             << QStringList{"Include", "Exclude"} << QStringList{"leURL"};
     }
+    // clang-format on
     void enabling()
     {
         QFETCH(QStringList, clicks);
@@ -112,6 +114,7 @@ private slots:
     }
 
     // A run from a file, with the options set on the page.
+    // clang-format off
     void extractsFromAFile_data()
     {
         QTest::addColumn<QStringList>("clicks");
@@ -136,6 +139,7 @@ private slots:
                                             << QStringList{"http://A.example/", "mailto:me@example.org",
                                                            "rel/page.html"};
     }
+    // clang-format on
     void extractsFromAFile()
     {
         QFETCH(QStringList, clicks);
@@ -161,6 +165,7 @@ private slots:
     }
 
     // An empty value counts when other lines follow it; alone it leaves the box empty.
+    // clang-format off
     void emptyValue_data()
     {
         QTest::addColumn<QString>("html");
@@ -168,6 +173,7 @@ private slots:
         QTest::newRow("with others") << "<a href=\"\"><a href=\"x\">" << QStringList{"", "x"};
         QTest::newRow("alone") << "<a href=\"\">" << QStringList{};
     }
+    // clang-format on
     void emptyValue()
     {
         QFETCH(QString, html);
@@ -193,6 +199,7 @@ private slots:
 
     // No source text, or a source that cannot be read: an empty result, "[ 0 ]", a full bar and the
     // button back, then the error box when something failed.
+    // clang-format off
     void sourceFailures_data()
     {
         QTest::addColumn<QString>("source");
@@ -203,6 +210,7 @@ private slots:
         QTest::newRow("a folder as the file") << "folder.html" << true;
         QTest::newRow("empty clipboard") << "clipboard" << false;
     }
+    // clang-format on
     void sourceFailures()
     {
         QFETCH(QString, source);
@@ -249,7 +257,8 @@ private slots:
         Page p;
         const QString huge(200000, QLatin1Char('x'));
         p.page.appendResult({QStringLiteral("short"), huge});
-        const QString shown = p.control<QListView>(QStringLiteral("ERes"))->model()->index(1, 0).data().toString();
+        const QString shown =
+            p.control<QListView>(QStringLiteral("ERes"))->model()->index(1, 0).data().toString();
         QVERIFY(shown.size() < 10000);
         QVERIFY(huge.startsWith(shown.chopped(1)));
         QCOMPARE(p.page.resultLines().last(), huge);
@@ -300,6 +309,7 @@ private slots:
         QCOMPARE(p.count(), QStringLiteral("[ 88889 ]"));
     }
 
+    // clang-format off
     void escEmptiesTheBox_data()
     {
         QTest::addColumn<QString>("box");
@@ -308,6 +318,7 @@ private slots:
         QTest::newRow("include") << "IncText";
         QTest::newRow("exclude") << "ExcText";
     }
+    // clang-format on
     void escEmptiesTheBox()
     {
         QFETCH(QString, box);
@@ -348,6 +359,7 @@ private slots:
         QVERIFY(box->text().isEmpty());
     }
 
+    // clang-format off
     void saveResultAppendsTxt_data()
     {
         QTest::addColumn<QString>("chosen");
@@ -359,6 +371,7 @@ private slots:
         QTest::newRow("existing file replaced") << "old"
                                                 << "old.txt";
     }
+    // clang-format on
     void saveResultAppendsTxt()
     {
         QFETCH(QString, chosen);
@@ -403,6 +416,7 @@ private slots:
 
     // The result category: numbered link names, Category.dat, the link file, the list, Profile and
     // TotCat.
+    // clang-format off
     void resultCategory_data()
     {
         QTest::addColumn<int>("lines");
@@ -417,6 +431,7 @@ private slots:
         QTest::newRow("100 lines") << 100 << "000"
                                    << "099";
     }
+    // clang-format on
     void resultCategory()
     {
         QFETCH(int, lines);
@@ -481,12 +496,14 @@ private slots:
 
     // A second save within the same second is refused: the name is listed once and the first links
     // stay. Both this second and the next are taken, so the click lands on a taken name.
+    // clang-format off
     void sameSecondIsRefused_data()
     {
         QTest::addColumn<bool>("listed");
         QTest::newRow("name in the list") << true;
         QTest::newRow("only its link file exists") << false;
     }
+    // clang-format on
     void sameSecondIsRefused()
     {
         QFETCH(bool, listed);

@@ -39,6 +39,7 @@ class TestLinkReference : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void filterTexts_data()
     {
         QTest::addColumn<QString>("subCat");
@@ -63,6 +64,7 @@ private slots:
         QTest::newRow("nothing") << "" << "" << "" << "";
         // clang-format on
     }
+    // clang-format on
     void filterTexts()
     {
         QFETCH(QString, subCat);
@@ -72,6 +74,7 @@ private slots:
         QCOMPARE(LinkReference::filter(subCat, name, country), expected);
     }
 
+    // clang-format off
     void tableNames_data()
     {
         QTest::addColumn<QString>("category");
@@ -85,6 +88,7 @@ private slots:
         QTest::newRow("not ours") << "Unknown" << "";
         // clang-format on
     }
+    // clang-format on
     void tableNames()
     {
         QFETCH(QString, category);
@@ -117,6 +121,7 @@ private slots:
         QCOMPARE(table.headerData(5, Qt::Horizontal).toString(), QStringLiteral("Idx"));
     }
 
+    // clang-format off
     void unreadableWorkbook_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -129,6 +134,7 @@ private slots:
         QTest::newRow("a folder") << QByteArray() << true << "not a regular file";
         // clang-format on
     }
+    // clang-format on
     void unreadableWorkbook()
     {
         QFETCH(QByteArray, bytes);
@@ -153,6 +159,7 @@ private slots:
         QVERIFY(book.sheets().isEmpty());
     }
 
+    // clang-format off
     void injectedNameFiltersAsText_data()
     {
         QTest::addColumn<QString>("name");
@@ -163,6 +170,7 @@ private slots:
         QTest::newRow("any case") << "TRAIL" << QStringList{"Trail Finder", "All Trails India"};
         // clang-format on
     }
+    // clang-format on
     void injectedNameFiltersAsText()
     {
         QFETCH(QString, name);

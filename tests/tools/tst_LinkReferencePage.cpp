@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(p.names(), kDiving);
     }
 
+    // clang-format off
     void autoFilter_data()
     {
         QTest::addColumn<bool>("autoFilter");
@@ -150,6 +151,7 @@ private slots:
         QTest::newRow("on, sub-category") << true << false << QStringList{"Trail Finder"};
         // clang-format on
     }
+    // clang-format on
     void autoFilter()
     {
         QFETCH(bool, autoFilter);
@@ -172,6 +174,7 @@ private slots:
         QCOMPARE(p.names(), expected);
     }
 
+    // clang-format off
     void filter_data()
     {
         QTest::addColumn<QString>("name");
@@ -186,6 +189,7 @@ private slots:
         QTest::newRow("both") << "i" << "India" << QStringList{"All Trails India"};
         // clang-format on
     }
+    // clang-format on
     void filter()
     {
         QFETCH(QString, name);
@@ -206,6 +210,7 @@ private slots:
         QCOMPARE(p.fltCountry()->currentText(), country);
     }
 
+    // clang-format off
     void enterAppliesFilter_data()
     {
         QTest::addColumn<QString>("field");
@@ -217,6 +222,7 @@ private slots:
         QTest::newRow("sub-categories") << "lstSubCat" << false;
         // clang-format on
     }
+    // clang-format on
     void enterAppliesFilter()
     {
         QFETCH(QString, field);
@@ -236,6 +242,7 @@ private slots:
         QCOMPARE(p.names(), applies ? QStringList{"Walker's Britain"} : kHiking);
     }
 
+    // clang-format off
     void categoryNames_data()
     {
         QTest::addColumn<QString>("category");
@@ -248,6 +255,7 @@ private slots:
                                            << QStringList{"Yoga Journal", "Yoga Alliance", "Art of Living"};
         // clang-format on
     }
+    // clang-format on
     void categoryNames()
     {
         QFETCH(QString, category);

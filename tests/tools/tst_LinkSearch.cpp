@@ -117,6 +117,7 @@ private slots:
 
     // Something other than a file where a link file should be is no link file: the category gives no
     // rows and the search goes on, without waiting for a pipe or reading a device without end.
+    // clang-format off
     void notAFileGivesNoRows_data()
     {
         QTest::addColumn<QString>("kind");
@@ -124,6 +125,7 @@ private slots:
         QTest::newRow("named pipe") << "pipe";
         QTest::newRow("link to a device without end") << "zero";
     }
+    // clang-format on
     void notAFileGivesNoRows()
     {
         QFETCH(QString, kind);

@@ -133,12 +133,14 @@ private slots:
         QCOMPARE(win.grid()->model()->rowCount(), 1);
     }
 
+    // clang-format off
     void emptyQueryClearsTheResults_data()
     {
         QTest::addColumn<bool>("byEnter");
         QTest::newRow("button") << false;
         QTest::newRow("Enter") << true;
     }
+    // clang-format on
 
     void emptyQueryClearsTheResults()
     {
@@ -157,6 +159,7 @@ private slots:
 
     // A folder where a link file should be is no link file, as a missing one; a file that cannot be read
     // ends the search, which keeps its rows and counts nothing.
+    // clang-format off
     void linkFileThatIsNoFileOrUnreadable_data()
     {
         QTest::addColumn<QString>("target"); // what Work.dat is instead: empty for a folder
@@ -165,6 +168,7 @@ private slots:
         QTest::newRow("unreadable file: search ends") << "/proc/self/mem"
                                                       << "[ 0 ]";
     }
+    // clang-format on
     void linkFileThatIsNoFileOrUnreadable()
     {
         QFETCH(QString, target);
@@ -185,6 +189,7 @@ private slots:
         QVERIFY(responder.shown().isEmpty());
     }
 
+    // clang-format off
     void findTarget_data()
     {
         QTest::addColumn<int>("row");
@@ -206,6 +211,7 @@ private slots:
         QTest::newRow("category gone") << 0 << same << true << "LSSht" << -1 << "" << false;
         QTest::newRow("no row selected") << -1 << same << false << "LSSht" << -1 << "" << false;
     }
+    // clang-format on
 
     void findTarget()
     {
@@ -242,6 +248,7 @@ private slots:
                  error ? QStringList{"Target not Found.\nLink has been moved/removed !"} : QStringList{});
     }
 
+    // clang-format off
     void openResult_data()
     {
         QTest::addColumn<QString>("line");
@@ -254,6 +261,7 @@ private slots:
         QTest::newRow("line without equals sign") << "Go example.org" << "http://Go example.org";
         QTest::newRow("empty URL opens nothing") << "Go=" << "";
     }
+    // clang-format on
 
     void openResult()
     {

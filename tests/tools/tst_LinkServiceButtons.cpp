@@ -29,6 +29,7 @@ class TestLinkServiceButtons : public QObject
     };
 
 private slots:
+    // clang-format off
     void buttonsOpenTheCurrentLink_data()
     {
         QTest::addColumn<QString>("button");
@@ -49,6 +50,7 @@ private slots:
             << "http://api.bitly.com/v3/shorten?login=me&apiKey=R_2&longUrl=http%3A%2F%2Fexample%2Eorg%2Fa%2520b%3Fx%3D1%26y&format=txt";
         // clang-format on
     }
+    // clang-format on
 
     void buttonsOpenTheCurrentLink()
     {

@@ -53,6 +53,7 @@ private slots:
         QVERIFY(!child<QPushButton>(&p.page, QStringLiteral("Button29"))->icon().isNull());
     }
 
+    // clang-format off
     void shortenerButtonsOpenTheirAddress_data()
     {
         QTest::addColumn<QString>("button");
@@ -69,6 +70,7 @@ private slots:
         QTest::newRow("blank field") << "usTinyurl" << "   " << QStringList{};
         // clang-format on
     }
+    // clang-format on
 
     void shortenerButtonsOpenTheirAddress()
     {

@@ -30,6 +30,7 @@ class TestLinkSync : public QObject
 {
     Q_OBJECT
 private slots:
+    // clang-format off
     void partnerFolder_data()
     {
         QTest::addColumn<QString>("text");
@@ -41,6 +42,7 @@ private slots:
         QTest::newRow("no separator") << "quorrel" << "";
         // clang-format on
     }
+    // clang-format on
     void partnerFolder()
     {
         QFETCH(QString, text);
@@ -48,6 +50,7 @@ private slots:
         QCOMPARE(LinkSync::partnerFolder(text), folder);
     }
 
+    // clang-format off
     void countsLinesAsTextFileReadsThem_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -72,6 +75,7 @@ private slots:
         QTest::newRow("every alignment")
             << mixed << qint64(TextFile::splitLines(QString::fromLatin1(mixed)).size());
     }
+    // clang-format on
     void countsLinesAsTextFileReadsThem()
     {
         QFETCH(QByteArray, bytes);
@@ -95,6 +99,7 @@ private slots:
         QCOMPARE(FileSizeOf(big.fileName()), size);
     }
 
+    // clang-format off
     void comparesNames_data()
     {
         QTest::addColumn<QStringList>("primary");
@@ -122,6 +127,7 @@ private slots:
             << QStringList{"Café"};
         // clang-format on
     }
+    // clang-format on
     void comparesNames()
     {
         QFETCH(QStringList, primary);
@@ -133,6 +139,7 @@ private slots:
     }
 
     // The fast index finds what the store's own finder finds.
+    // clang-format off
     void indexAgreesWithTheStoresFinder_data()
     {
         QTest::addColumn<QString>("query");
@@ -142,6 +149,7 @@ private slots:
         for (const QString& query : queries)
             QTest::newRow(qPrintable(query)) << query;
     }
+    // clang-format on
     void indexAgreesWithTheStoresFinder()
     {
         QFETCH(QString, query);
@@ -197,6 +205,7 @@ private slots:
         QVERIFY(result.failure.contains(QStringLiteral("B.dat")));
     }
 
+    // clang-format off
     void decidesARow_data()
     {
         QTest::addColumn<Mode>("mode");
@@ -229,6 +238,7 @@ private slots:
         QTest::newRow("mirroring") << Mode::Mirror << much << qint64(1) << qint64(2) << none;
         // clang-format on
     }
+    // clang-format on
     void decidesARow()
     {
         QFETCH(Mode, mode);
@@ -261,6 +271,7 @@ private slots:
                  (QList<Action>{{K::Merge, P, "Equal"}, {K::Merge, P, "Big"}, {K::Skip, P, "a/../../x"}}));
     }
 
+    // clang-format off
     void mirrors_data()
     {
         QTest::addColumn<QStringList>("primary");
@@ -279,6 +290,7 @@ private slots:
                                    << QStringList{"", "a"} << QStringList{"a", ""};
         // clang-format on
     }
+    // clang-format on
     void mirrors()
     {
         QFETCH(QStringList, primary);

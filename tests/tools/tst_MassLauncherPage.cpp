@@ -55,6 +55,7 @@ class TestMassLauncherPage : public QObject
     };
 
 private slots:
+    // clang-format off
     void openAllLinks_data()
     {
         QTest::addColumn<QString>("list");
@@ -74,6 +75,7 @@ private slots:
         QTest::newRow("non-breaking space is not a blank")
             << QStringLiteral("a\u00A0b") << QStringList{QStringLiteral("http://a\u00A0b")};
     }
+    // clang-format on
     void openAllLinks()
     {
         QFETCH(QString, list);
@@ -101,6 +103,7 @@ private slots:
         QCOMPARE(recorder.addresses(), (QStringList{"http://" + longLine, "http://b"}));
     }
 
+    // clang-format off
     void pasteReplacesTheList_data()
     {
         QTest::addColumn<bool>("hasText");
@@ -108,6 +111,7 @@ private slots:
         QTest::newRow("text on the clipboard") << true << "http://x\nhttp://y";
         QTest::newRow("no text on the clipboard") << false << "";
     }
+    // clang-format on
     void pasteReplacesTheList()
     {
         QFETCH(bool, hasText);
@@ -130,6 +134,7 @@ private slots:
         QCOMPARE(p.LinkList()->toPlainText(), QString());
     }
 
+    // clang-format off
     void dropOnTheList_data()
     {
         QTest::addColumn<QStringList>("files");
@@ -145,6 +150,7 @@ private slots:
         QTest::newRow("first file not .txt") << QStringList{"links.csv", "links.txt"} << kept;
         QTest::newRow("only the first file") << QStringList{"links.txt", "second.txt"} << loaded;
     }
+    // clang-format on
     void dropOnTheList()
     {
         QFETCH(QStringList, files);

@@ -20,6 +20,7 @@ class TestOnlineServices : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void libraryButtons_data()
     {
         QTest::addColumn<LinkService>("service");
@@ -40,6 +41,7 @@ private slots:
         QTest::newRow("search with an empty name") << LinkService::Search << "" << "a.example" << "" << "";
         // clang-format on
     }
+    // clang-format on
 
     void libraryButtons()
     {
@@ -53,6 +55,7 @@ private slots:
         QCOMPARE(LinkServiceAddress(endpoints, service, name, url), expected);
     }
 
+    // clang-format off
     void otherPageByTag_data()
     {
         QTest::addColumn<int>("tag");
@@ -76,6 +79,7 @@ private slots:
         QTest::newRow("tag -1") << -1 << "a" << "" << "";
         // clang-format on
     }
+    // clang-format on
 
     void otherPageByTag()
     {
@@ -101,6 +105,7 @@ private slots:
         QVERIFY(!endpoints.domain(QStringLiteral("video1")).startsWith(QLatin1String("www.")));
     }
 
+    // clang-format off
     void malformedEndpoints_data()
     {
         QTest::addColumn<QStringList>("content");
@@ -118,6 +123,7 @@ private slots:
         QTest::newRow("no scheme") << scheme << "line 1";
         // clang-format on
     }
+    // clang-format on
 
     void malformedEndpoints()
     {

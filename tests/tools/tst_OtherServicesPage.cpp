@@ -53,6 +53,7 @@ private slots:
         QCOMPARE(hook.count(), 0);
     }
 
+    // clang-format off
     void servicesByTag_data()
     {
         QTest::addColumn<QString>("button");
@@ -66,6 +67,7 @@ private slots:
         QTest::newRow("second video site") << "sBitBtn25" << "v" << "video2" << "/downloadFrom.php?&url=http://v";
         // clang-format on
     }
+    // clang-format on
 
     void servicesByTag()
     {

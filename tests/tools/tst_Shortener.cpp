@@ -28,6 +28,7 @@ class TestShortener : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void launchHK_data()
     {
         QTest::addColumn<QString>("templ");
@@ -73,6 +74,7 @@ private slots:
             << "http://s.example/?url=http://x{usBitly.apiKey}%s";
         // clang-format on
     }
+    // clang-format on
 
     void launchHK()
     {
@@ -124,6 +126,7 @@ private slots:
                  b.replace(QLatin1String("domain=") + adf.caption, QLatin1String("domain=")));
     }
 
+    // clang-format off
     void malformedButtonsNameTheLine_data()
     {
         QTest::addColumn<QString>("row");
@@ -156,6 +159,7 @@ private slots:
         }
     }
 };
+// clang-format on
 
 QTEST_GUILESS_MAIN(TestShortener)
 #include "tst_Shortener.moc"

@@ -259,6 +259,7 @@ private slots:
         QCOMPARE(f.get<QListWidget>("lstPrim")->item(0)->checkState(), Qt::Checked);
     }
 
+    // clang-format off
     void synchronizesEachMode_data()
     {
         QTest::addColumn<int>("mode");
@@ -281,6 +282,7 @@ private slots:
             << QStringList{"y=1", "y=2", "x=1"};
         // clang-format on
     }
+    // clang-format on
     void synchronizesEachMode()
     {
         QFETCH(int, mode);

@@ -7,6 +7,7 @@ class TestURLRoutines : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void normalizeURL_data()
     {
         QTest::addColumn<QString>("text");
@@ -54,6 +55,7 @@ private slots:
         QTest::newRow("ftp without dot") << "ftpserver"
                                          << "http://ftpserver";
     }
+    // clang-format on
     void normalizeURL()
     {
         QFETCH(QString, text);
@@ -61,6 +63,7 @@ private slots:
         QCOMPARE(NormalizeURL(text), address);
     }
 
+    // clang-format off
     void urlEncode_data()
     {
         QTest::addColumn<QString>("text");
@@ -89,6 +92,7 @@ private slots:
         QTest::newRow("line break") << "a\r\nb"
                                     << "a%0D%0Ab";
     }
+    // clang-format on
     void urlEncode()
     {
         QFETCH(QString, text);
@@ -110,6 +114,7 @@ private slots:
         QCOMPARE(encoded.size(), 3 * (256 - 62) + 62);
     }
 
+    // clang-format off
     void urlDecode_data()
     {
         QTest::addColumn<QString>("text");
@@ -169,6 +174,7 @@ private slots:
             << "%F0%9F%98%80 caf%E9" << QStringLiteral("\U0001F600 caf\u00E9");
         QTest::newRow("surrogate bytes are 8-bit") << "%ED%A0%80" << QStringLiteral("í\u00A0€");
     }
+    // clang-format on
     void urlDecode()
     {
         QFETCH(QString, text);
@@ -176,6 +182,7 @@ private slots:
         QCOMPARE(URLDecode(text), decoded);
     }
 
+    // clang-format off
     void decodeEscaped_data()
     {
         QTest::addColumn<QString>("text");
@@ -191,6 +198,7 @@ private slots:
         QTest::newRow("one character after the escape") << "a=b"
                                                         << "a";
     }
+    // clang-format on
     void decodeEscaped()
     {
         QFETCH(QString, text);
@@ -207,6 +215,7 @@ private slots:
         QVERIFY(decoded.size() <= text.size());
     }
 
+    // clang-format off
     void roundTrip_data()
     {
         QTest::addColumn<QString>("text");
@@ -218,6 +227,7 @@ private slots:
         QTest::newRow("control characters") << QStringLiteral("a\tb\rc\nd");
         QTest::newRow("byte-order mark first") << QStringLiteral("\uFEFFa\uFEFF");
     }
+    // clang-format on
     void roundTrip()
     {
         QFETCH(QString, text);

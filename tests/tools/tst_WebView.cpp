@@ -60,6 +60,7 @@ private slots:
     }
 
     // Used before the document can be read: the error box, and the window stays open for another try.
+    // clang-format off
     void unreadableDocumentKeepsTheWindowOpen_data()
     {
         QTest::addColumn<QString>("address");
@@ -68,6 +69,7 @@ private slots:
         const QString missing = QUrl::fromLocalFile(dataFile("no-such-page.html")).toString();
         QTest::newRow("load failed") << missing << "The page could not be loaded: " + missing;
     }
+    // clang-format on
     void unreadableDocumentKeepsTheWindowOpen()
     {
         QFETCH(QString, address);
@@ -101,8 +103,9 @@ private slots:
                 connect(socket, &QTcpSocket::readyRead, socket, [socket] {
                     if (!socket->readAll().startsWith("GET / "))
                         return; // the picture: never answered
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 73\r\n\r\n"
-                                  "<html><body><a href=\"/a\">a</a><img src=\"/slow.png\"></body></html>        ");
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 73\r\n\r\n"
+                        "<html><body><a href=\"/a\">a</a><img src=\"/slow.png\"></body></html>        ");
                 });
             }
         });

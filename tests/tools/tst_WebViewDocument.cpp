@@ -44,6 +44,7 @@ private slots:
         QCOMPARE(view.GetDocumentLinks(), QStringList{QStringLiteral("http://a.example/x")});
     }
 
+    // clang-format off
     void scriptsRunInTheDocument_data()
     {
         QTest::addColumn<QString>("language");
@@ -52,6 +53,7 @@ private slots:
         QTest::newRow("JScript") << "JScript" << true;
         QTest::newRow("another language") << "vbscript" << false;
     }
+    // clang-format on
     void scriptsRunInTheDocument()
     {
         QFETCH(QString, language);

@@ -7,6 +7,7 @@ class TestWordMatch : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void substring_data()
     {
         QTest::addColumn<QString>("query");
@@ -120,6 +121,7 @@ private slots:
         QCOMPARE(found, lines);
     }
 };
+// clang-format on
 
 QTEST_APPLESS_MAIN(TestWordMatch)
 #include "tst_WordMatch.moc"
