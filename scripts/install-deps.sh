@@ -9,7 +9,7 @@ packages=(
   qt6-webengine-dev qt6-image-formats-plugins libqt6sql6-sqlite libgl-dev
   zlib1g-dev libjpeg-dev libfreexl-dev libbenchmark-dev
   qtkeychain-qt6-dev python3-xlwt clang-format
-  xdg-utils
+  xdg-utils git
 )
 
 missing=()
