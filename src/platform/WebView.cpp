@@ -64,6 +64,16 @@ struct Answer
     }
 };
 
+} // namespace
+
+struct HtmlLoad
+{
+    std::shared_ptr<Answer> answer;
+    std::unique_ptr<QObject> context;
+};
+
+namespace {
+
 void waitFor(const std::shared_ptr<Answer>& answer, int limitMs)
 {
     if (answer->arrived)
@@ -113,6 +123,8 @@ void WebView::onLoadFinished(bool ok)
 
 void WebView::navigate(const QString& address)
 {
+    // A text still loading is replaced by the page; nothing waits for it any more.
+    m_htmlLoad.reset();
     m_state = State::Loading;
     m_view->setUrl(QUrl(address, QUrl::TolerantMode));
 }
@@ -163,6 +175,7 @@ void WebView::documentLinks(std::function<void(std::optional<QStringList>)> done
 
 std::optional<QVariant> WebView::evaluate(const QString& script, unsigned world)
 {
+    settle();
     auto answer = std::make_shared<Answer>();
     m_view->page()->runJavaScript(script, world, [answer](const QVariant& v) { answer->take(v); });
     const std::shared_ptr<bool> alive = m_alive;
@@ -205,16 +218,34 @@ void WebView::ExecScript(const QString& script, const QString& language)
 
 void WebView::LoadHTMLString(const QString& html)
 {
-    auto answer = std::make_shared<Answer>();
+    showHTMLString(html);
+    settle();
+}
+
+void WebView::showHTMLString(const QString& html)
+{
+    auto load = std::make_shared<HtmlLoad>();
+    load->answer = std::make_shared<Answer>();
     // A text shown this way loads as a data address; the end of that load is the answer.
-    QObject context;
-    connect(m_view->page(), &QWebEnginePage::loadingChanged, &context,
-            [answer](const QWebEngineLoadingInfo& info) {
+    load->context = std::make_unique<QObject>();
+    connect(m_view->page(), &QWebEnginePage::loadingChanged, load->context.get(),
+            [answer = load->answer](const QWebEngineLoadingInfo& info) {
                 if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
                     info.url().scheme() == QLatin1String("data"))
                     answer->take(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
             });
+    m_htmlLoad = std::move(load);
     m_state = State::Loading;
     m_view->setHtml(html);
-    waitFor(answer, kLoadLimitMs);
+}
+
+void WebView::settle()
+{
+    if (!m_htmlLoad)
+        return;
+    const std::shared_ptr<HtmlLoad> load = m_htmlLoad;
+    if (!load->answer->arrived)
+        waitFor(load->answer, kLoadLimitMs);
+    if (m_htmlLoad == load)
+        m_htmlLoad.reset();
 }

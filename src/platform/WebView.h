@@ -55,6 +55,9 @@ public:
 
     // Shows the HTML text as the view's document and returns once it is loaded.
     void LoadHTMLString(const QString& html);
+    // The same without waiting: the window goes on at once, and the calls that read or script the
+    // document wait for this load first, so they see the same document as after LoadHTMLString.
+    void showHTMLString(const QString& html);
 
     // The outer HTML of the topmost element above the document's body, as the engine serializes the
     // document now; empty without a document or body.
@@ -73,9 +76,13 @@ private:
     bool hasDocument() const { return m_state != State::Empty; }
     // Runs the script in the world given and waits for its value; nullopt when the engine gives none.
     std::optional<QVariant> evaluate(const QString& script, unsigned world);
+    // Waits for a text given to showHTMLString to be loaded.
+    void settle();
 
     QWebEngineProfile* m_profile = nullptr;
     QWebEngineView* m_view = nullptr;
     State m_state = State::Empty;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The load of the last HTML text shown, until it has ended.
+    std::shared_ptr<struct HtmlLoad> m_htmlLoad;
 };

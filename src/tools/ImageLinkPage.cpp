@@ -102,7 +102,8 @@ WebView* ImageLinkPage::WB() const
 
 void ImageLinkPage::loadHelp()
 {
-    m_ui->WB->LoadHTMLString(resourceText(QStringLiteral(":/imagelinks/help.htm")));
+    // At every activation of the window: the window goes on while the view loads it.
+    m_ui->WB->showHTMLString(resourceText(QStringLiteral(":/imagelinks/help.htm")));
 }
 
 int ImageLinkPage::harvestMode() const
