@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStyle>
 
@@ -82,15 +83,21 @@ void MyLinksPage::refillCategories()
             checked.insert(item->text());
     }
     const QString current = m_ui->MLCat->currentItem() ? m_ui->MLCat->currentItem()->text() : QString();
+    // Refilled at every activation: a library of many thousand categories must not hold the window.
+    m_ui->MLCat->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { m_ui->MLCat->setUpdatesEnabled(true); });
+    m_ui->MLCat->setUniformItemSizes(true);
     m_ui->MLCat->clear();
     QSet<QString> seen;
     for (const QString& name : categoryNames()) {
         if (seen.contains(name))
             continue;
         seen.insert(name);
-        auto* item = new QListWidgetItem(name, m_ui->MLCat);
+        // Made whole before it joins the list, so the list hears of it once.
+        auto* item = new QListWidgetItem(name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(checked.contains(name) ? Qt::Checked : Qt::Unchecked);
+        m_ui->MLCat->addItem(item);
         if (name == current)
             m_ui->MLCat->setCurrentItem(item);
     }
