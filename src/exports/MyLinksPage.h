@@ -50,7 +50,6 @@ public:
     // step (see MyLinksExport::setStepHook).
     void setTempFolder(const QString& folder) { m_tempFolder = folder; }
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
-    Ui::MyLinksPage* ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

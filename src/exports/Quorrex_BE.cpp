@@ -1,5 +1,7 @@
 #include "exports/Quorrex_BE.h"
 
+#include "platform/LinkOrder.h"
+
 #include "exports/BookmarkFile.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
@@ -43,12 +45,9 @@ void TfrmQuorrexBE::FormCreate(const QString& current)
     }
     if (current.isEmpty())
         return;
-    for (int i = 0; i < m_categories.size(); ++i) {
-        if (m_categories.at(i).compare(current, Qt::CaseInsensitive) == 0) {
-            m_ui->CLB->item(i)->setCheckState(Qt::Checked);
-            break;
-        }
-    }
+    const qsizetype index = LinkOrder::indexOfSame(m_categories, current);
+    if (index >= 0)
+        m_ui->CLB->item(static_cast<int>(index))->setCheckState(Qt::Checked);
 }
 
 void TfrmQuorrexBE::Button1Click()

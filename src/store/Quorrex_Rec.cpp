@@ -94,15 +94,13 @@ void TfrmRec::GetTrash()
 
 void TfrmRec::selectTrashCategory(const QString& category)
 {
-    for (int i = 0; i < m_categories.size(); ++i) {
-        if (LinkOrder::sameText(m_categories.at(i), category)) {
-            {
-                const QSignalBlocker blocker(m_ui->recCat);
-                m_ui->recCat->setCurrentRow(i);
-            }
-            recCatClick();
-            return;
+    const int i = static_cast<int>(LinkOrder::indexOfSame(m_categories, category));
+    if (i >= 0) {
+        {
+            const QSignalBlocker blocker(m_ui->recCat);
+            m_ui->recCat->setCurrentRow(i);
         }
+        recCatClick();
     }
 }
 

@@ -55,7 +55,6 @@ public:
 
     QStringList links() const;
     WebView* WB() const;
-    Ui::ImageLinkPage* ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

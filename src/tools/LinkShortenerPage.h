@@ -26,8 +26,6 @@ public:
     // The accounts dialog.
     void btnAccountsClick();
 
-    Ui::LinkShortenerPage* ui() const { return m_ui.get(); }
-
 private:
     void createButtons();
 

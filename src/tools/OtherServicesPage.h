@@ -21,8 +21,6 @@ public:
     // Paste: otxt becomes the clipboard's text.
     void Button30Click();
 
-    Ui::OtherServicesPage* ui() const { return m_ui.get(); }
-
 private:
     std::unique_ptr<Ui::OtherServicesPage> m_ui;
 };

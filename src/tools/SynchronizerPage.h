@@ -37,8 +37,6 @@ public:
     QString PrimaryPath;
     QString SecondaryPath;
 
-    Ui::SynchronizerPage* ui() const { return m_ui.get(); }
-
 private:
     void fillLists(const LinkSync::Comparison& comparison);
     void synchronize();
