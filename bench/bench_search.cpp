@@ -50,6 +50,10 @@ struct Library
         }
         TextFile::writeLines(path + QStringLiteral("Category.dat"), names);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, registry.path());
+        // No support window at start: the window must open straight onto its pages.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex"))
+            .setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
     }
     QTemporaryDir dir;
     QTemporaryDir registry;
