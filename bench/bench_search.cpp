@@ -1,8 +1,10 @@
 // The link searcher on a generated library of 1,000 categories with 1,000 links each, against
-// `grep -r -i -F -c WORD Link/` on the same folder: the time until the last row is in the result model,
-// and the memory the model holds against the size of the rows' text.
+// `grep -r -i -F -c WORD Link/` on the same folder: the time until the last row is in the result model
+// and in the grid on screen, and the memory the model holds against the size of the rows' text. The word
+// "example" is on every one of the million lines.
 #include "app/Quorrex_main.h"
 #include "platform/TextFile.h"
+#include "store/PageContext.h"
 #include "tools/LinkSearch.h"
 #include "tools/LinkSearcherPage.h"
 #include "tools/SearchResultModel.h"
@@ -10,12 +12,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "BenchSupport.h"
 
@@ -40,6 +50,10 @@ struct Library
         }
         TextFile::writeLines(path + QStringLiteral("Category.dat"), names);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, registry.path());
+        // No support window at start: the window must open straight onto its pages.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex"))
+            .setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
     }
     QTemporaryDir dir;
     QTemporaryDir registry;
@@ -127,39 +141,117 @@ void BM_SearchVersusGrep(benchmark::State& state)
     state.counters["search_per_grep"] = searchMs / grepMs;
     state.SetLabel(word.toStdString());
 }
-BENCHMARK(BM_SearchVersusGrep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_SearchVersusGrep)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
-// The same search through the page, with the grid on screen: until the count shows, and the longest
-// time the window did not answer meanwhile.
+// Milliseconds of CPU time used so far by this process (every thread) and by its finished children.
+struct CpuTimes
+{
+    double self = 0;
+    double children = 0;
+};
+CpuTimes cpuNow()
+{
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return {ms(self.ru_utime) + ms(self.ru_stime), ms(children.ru_utime) + ms(children.ru_stime)};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The same search as a user runs it: the window on the searcher page with the grid on screen, a click
+// on Search (the click handler's own time counted), until the last row is in the view and the view has
+// caught up. Each iteration runs grep on the same folder right after, so both share the machine's load;
+// the figures are medians. Also the longest time the window did not answer, and CPU time against grep's.
 void BM_SearchToGrid(benchmark::State& state)
 {
     Library& lib = library();
+    const QString word = QLatin1String(kWords[state.range(0)]);
     TQrel window(nullptr, lib.path);
+    window.resize(1000, 700);
     window.show();
+    window.showPageGroup(PageGroup::Searcher);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("window not shown");
+        return;
+    }
     auto* page = window.findChild<LinkSearcherPage*>();
-    page->findChild<QLineEdit*>(QStringLiteral("LTS"))->setText(QLatin1String(kWords[state.range(0)]));
+    auto* grid = page->findChild<QTableView*>(QStringLiteral("nxRes"));
+    if (!page->isVisible() || !grid->isVisible()) {
+        state.SkipWithError("the result grid is not on screen");
+        return;
+    }
+    page->findChild<QLineEdit*>(QStringLiteral("LTS"))->setText(word);
     auto* button = page->findChild<QPushButton*>(QStringLiteral("btnLS"));
     qint64 longestGap = 0;
+    std::vector<double> gridMs, clickMs, grepMs, cpuMs, grepCpuMs;
     for (auto _ : state) {
         QEventLoop loop;
-        const auto connection = QObject::connect(page->search(), &LinkSearch::ended, &loop, &QEventLoop::quit);
+        const auto connection =
+            QObject::connect(page->search(), &LinkSearch::ended, &loop, &QEventLoop::quit);
         QElapsedTimer sinceTick;
         QTimer tick;
         tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.restart());
-        });
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        const CpuTimes cpu0 = cpuNow();
+        QElapsedTimer timer;
+        timer.start();
         button->click();
+        const double click = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         sinceTick.start();
         tick.start();
         loop.exec();
+        tick.stop();
         QObject::disconnect(connection);
+        // The rows the view was told of, laid out and painted.
+        QCoreApplication::processEvents();
+        const double total = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const CpuTimes cpu1 = cpuNow();
+        if (grid->verticalHeader()->count() != page->results()->rowCount()) {
+            state.SkipWithError("the view does not hold every row");
+            return;
+        }
+        timer.restart();
+        const qint64 hits = grepOnce(word);
+        const double g = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const CpuTimes cpu2 = cpuNow();
+        if (hits != page->results()->rowCount()) {
+            state.SkipWithError("grep counted other lines");
+            return;
+        }
+        gridMs.push_back(total);
+        clickMs.push_back(click);
+        grepMs.push_back(g);
+        cpuMs.push_back(cpu1.self - cpu0.self);
+        grepCpuMs.push_back(cpu2.children - cpu1.children);
+        state.SetIterationTime(total / 1e3);
     }
     state.counters["rows"] = page->results()->rowCount();
+    state.counters["grid_ms"] = median(gridMs);
+    state.counters["click_ms"] = median(clickMs);
+    state.counters["grep_ms"] = median(grepMs);
+    state.counters["grid_per_grep"] = median(gridMs) / median(grepMs);
+    state.counters["cpu_ms"] = median(cpuMs);
+    state.counters["grep_cpu_ms"] = median(grepCpuMs);
+    state.counters["cpu_per_grep_cpu"] = median(cpuMs) / median(grepCpuMs);
     state.counters["longest_ui_gap_ms"] = static_cast<double>(longestGap);
-    state.SetLabel(kWords[state.range(0)]);
+    state.SetLabel(word.toStdString() + (state.range(0) == 1 ? " (every line)" : ""));
 }
-BENCHMARK(BM_SearchToGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchToGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void BM_Grep(benchmark::State& state)
 {

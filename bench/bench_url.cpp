@@ -1,13 +1,20 @@
 // Percent-encoding and decoding of 100 MB of text, on bytes and as the program calls them on text,
-// next to the yardstick of merely writing 100 MB of freshly allocated memory: on a system where the
-// first touch of a page is slow, that cost bounds every routine that returns a new big text.
+// next to two yardsticks: merely writing 100 MB of freshly allocated memory (on a system where the
+// first touch of a page is slow, that cost bounds every routine that returns a new big text), and the
+// system's `base64 -w0` encoding the same 100 MB in the same run, timed beside our encoder.
 #include "tools/URLRoutines.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -90,8 +97,54 @@ void BM_URLDecode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * encodedText().size());
 }
 
+// The system's encoder reading the same 100 MB from a file (its output thrown away, which favours it):
+// each iteration runs `base64 -w0` and then our byte encoder, so both see the same load on the machine.
+void BM_EncodeVersusBase64(benchmark::State& state)
+{
+    const QByteArray& input = plainText();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain.txt"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(input) != input.size()) {
+            state.SkipWithError("cannot write the input file");
+            return;
+        }
+    }
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess base64;
+        base64.setStandardOutputFile(QProcess::nullDevice());
+        base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), file});
+        base64.waitForFinished(-1);
+        const double b = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (base64.exitStatus() != QProcess::NormalExit || base64.exitCode() != 0) {
+            state.SkipWithError("base64 failed");
+            return;
+        }
+        timer.restart();
+        benchmark::DoNotOptimize(UrlBytes::encode(input));
+        const double e = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        theirs.push_back(b);
+        ours.push_back(e);
+        state.SetIterationTime(e / 1e3);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["encode_ms"] = median(ours);
+    state.counters["base64_ms"] = median(theirs);
+    state.counters["encode_per_base64"] = median(ours) / median(theirs);
+    state.SetBytesProcessed(state.iterations() * input.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_EncodeVersusBase64)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_FreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
