@@ -15,7 +15,7 @@ inline QStringList makeLinks(int count, quint32 seed)
 {
     QRandomGenerator random(seed);
     static const char* const words[] = {"news", "Daily", "video", "Music", "shop", "Forum", "blog", "docs",
-                                        "Maps",  "mail",  "Cloud", "photo", "wiki", "Games", "code", "sport"};
+                                        "Maps", "mail",  "Cloud", "photo", "wiki", "Games", "code", "sport"};
     QStringList lines;
     lines.reserve(count);
     for (int i = 0; i < count; ++i) {

@@ -1,8 +1,8 @@
 // The link commands on a big category: adding one link (save, sort, save, select the row) and removing one
 // link into a big trash file, each on a category of 100,000 links.
+#include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
-#include "platform/SortedStringList.h"
 #include "store/LinkLibraryPage.h"
 
 #include <QApplication>

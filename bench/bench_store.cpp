@@ -100,7 +100,8 @@ void startUp(benchmark::State& state, int categories)
 {
     Library library(categories, 0);
     // Support prompt off, so start-up is only the window.
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex")).setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dorvex"))
+        .setValue(QStringLiteral("Support/28"), QStringLiteral("0"));
     for (auto _ : state) {
         TQrel window(nullptr, library.path);
         window.show();

@@ -7,9 +7,7 @@ QString shownCell(QStringView text)
     return text.first(kShownChars).toString() + QChar(0x2026);
 }
 
-LinkGridModel::LinkGridModel(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+LinkGridModel::LinkGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int LinkGridModel::rowCount(const QModelIndex& parent) const
 {

@@ -3,9 +3,7 @@
 #include "platform/ProcessPriority.h"
 #include "tools/SearchResultModel.h"
 
-LinkSearch::LinkSearch(QObject* parent) : QObject(parent), m_model(new SearchResultModel(this))
-{
-}
+LinkSearch::LinkSearch(QObject* parent) : QObject(parent), m_model(new SearchResultModel(this)) {}
 
 LinkSearch::~LinkSearch()
 {

@@ -39,9 +39,7 @@ QString shownText(QByteArrayView bytes)
 
 } // namespace
 
-SearchResultModel::SearchResultModel(QObject* parent) : QAbstractTableModel(parent)
-{
-}
+SearchResultModel::SearchResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int SearchResultModel::rowCount(const QModelIndex& parent) const
 {

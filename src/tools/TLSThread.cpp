@@ -111,7 +111,12 @@ bool searchFile(const LinkStore& store, const QString& category, quint32 index, 
 class FileReaders final
 {
 public:
-    enum class State { Waiting, Ready, Failed };
+    enum class State
+    {
+        Waiting,
+        Ready,
+        Failed
+    };
 
     FileReaders(const SearchRequest& request, const LinkMatcher& matcher)
         : m_request(request), m_store(request.dataPath), m_matcher(matcher),

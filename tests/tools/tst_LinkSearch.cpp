@@ -63,14 +63,12 @@ private slots:
         folder.writeLines(QStringLiteral("Link/Work.dat"), {"Newsletter=mailto:x@y"});
         LinkSearch search;
         // "Gone" has no link file; the list gives the order, not the file names; "news" finds News.dat.
-        const bool completed = run(search, {QStringLiteral("news"), false,
-                                            {"Work", "news", "Gone", "Daily", "a/b"}, folder.path()});
+        const bool completed = run(
+            search, {QStringLiteral("news"), false, {"Work", "news", "Gone", "Daily", "a/b"}, folder.path()});
         QVERIFY(completed);
         const QList<Row> expected = {
-            {"Work", "Newsletter", "mailto:x@y"},
-            {"news", "zeta", "http://news/z"},
-            {"news", "zeta", "http://news/z"},
-            {"news", "", "NEWS only"},
+            {"Work", "Newsletter", "mailto:x@y"}, {"news", "zeta", "http://news/z"},
+            {"news", "zeta", "http://news/z"},    {"news", "", "NEWS only"},
             {"Daily", "Daily News", "http://d"},
         };
         QCOMPARE(rowsOf(*search.model()), expected);
@@ -80,7 +78,8 @@ private slots:
     void wordParsing()
     {
         TestFolder folder;
-        folder.writeLines(QStringLiteral("Link/A.dat"), {"Daily News=http://d", "News=http://daily", "News=x"});
+        folder.writeLines(QStringLiteral("Link/A.dat"),
+                          {"Daily News=http://d", "News=http://daily", "News=x"});
         LinkSearch search;
         QVERIFY(run(search, {QStringLiteral("daily news"), true, {"A"}, folder.path()}));
         QCOMPARE(search.model()->rowCount(), 2);
@@ -93,7 +92,8 @@ private slots:
         TestFolder folder;
         // An older 8-bit file and a file with a byte-order mark.
         folder.write(QStringLiteral("Link/Old.dat"), QByteArray("Caf\xE9=http://c\r\nCAF\xC9=http://C\r\n"));
-        folder.write(QStringLiteral("Link/Bom.dat"), QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9=http://b\r\n"));
+        folder.write(QStringLiteral("Link/Bom.dat"), QByteArray("\xEF\xBB\xBF"
+                                                                "caf\xC3\xA9=http://b\r\n"));
         LinkSearch search;
         QVERIFY(run(search, {QString::fromUtf8("café"), false, {"Old", "Bom"}, folder.path()}));
         const QList<Row> expected = {{"Old", QString::fromUtf8("Café"), "http://c"},
@@ -221,7 +221,8 @@ private slots:
         auto* thread = search.findChild<TLSThread*>();
         QVERIFY(thread);
         QSemaphore sent;
-        connect(thread, &TLSThread::rowsFound, thread, [&sent] { sent.release(); }, Qt::DirectConnection);
+        connect(
+            thread, &TLSThread::rowsFound, thread, [&sent] { sent.release(); }, Qt::DirectConnection);
         readA.release();
         // The rows of A go out while the search waits for B; this thread handles no event until the
         // second search has started, so they are still on their way then.

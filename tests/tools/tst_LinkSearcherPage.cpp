@@ -3,21 +3,21 @@
 #include "platform/Dialogs.h"
 #include "platform/PageControl.h"
 #include "platform/Shell.h"
-#include "store/LinkGridModel.h"
 #include "store/CategoryListModel.h"
+#include "store/LinkGridModel.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
 #include "tools/LinkSearch.h"
 #include "tools/LinkSearcherPage.h"
 #include "tools/SearchResultModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QAbstractItemModelTester>
 #include <QTableView>
 #include <QToolButton>
 
@@ -32,8 +32,8 @@ class TestLinkSearcherPage : public QObject
         {
             page = w.findChild<LinkSearcherPage*>();
             w.spdKVClick(w.findChild<QToolButton*>(QStringLiteral("spdLS")));
-            tester = std::make_unique<QAbstractItemModelTester>(page->results(),
-                                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
+            tester = std::make_unique<QAbstractItemModelTester>(
+                page->results(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         }
         std::unique_ptr<QAbstractItemModelTester> tester;
         QLineEdit* LTS() const { return child<QLineEdit>(page, QStringLiteral("LTS")); }
@@ -83,11 +83,14 @@ private slots:
         TestFolder folder;
         Window win(folder);
         QCOMPARE(win.activePage(), QStringLiteral("LSSht"));
-        QCOMPARE(child<QLabel>(win.page, QStringLiteral("Label7"))->text(), QStringLiteral("&Link to Search :"));
+        QCOMPARE(child<QLabel>(win.page, QStringLiteral("Label7"))->text(),
+                 QStringLiteral("&Link to Search :"));
         QCOMPARE(child<QPushButton>(win.page, QStringLiteral("btnLS"))->text(), QStringLiteral("Sear&ch"));
-        QCOMPARE(child<QCheckBox>(win.page, QStringLiteral("chkWP"))->text(), QStringLiteral("Word &Parsing"));
+        QCOMPARE(child<QCheckBox>(win.page, QStringLiteral("chkWP"))->text(),
+                 QStringLiteral("Word &Parsing"));
         QVERIFY(!child<QCheckBox>(win.page, QStringLiteral("chkWP"))->isChecked());
-        QCOMPARE(child<QPushButton>(win.page, QStringLiteral("FTarget"))->text(), QStringLiteral("Find &Target"));
+        QCOMPARE(child<QPushButton>(win.page, QStringLiteral("FTarget"))->text(),
+                 QStringLiteral("Find &Target"));
         QCOMPARE(child<QPushButton>(win.page, QStringLiteral("Button3"))->text(), QStringLiteral("&GO"));
         QCOMPARE(win.count(), QStringLiteral("[ 0 ]"));
         QTableView* grid = win.grid();

@@ -47,6 +47,7 @@ private slots:
         QCOMPARE(LinkMatcher(query, false).matches(line.toUtf8()), found);
     }
 
+    // clang-format off
     void words_data()
     {
         QTest::addColumn<QString>("query");
@@ -69,6 +70,7 @@ private slots:
                                                         << false;
         QTest::newRow("empty text") << "a" << "" << false;
     }
+    // clang-format on
 
     void words()
     {
@@ -80,6 +82,7 @@ private slots:
     }
 
     // A whole file: every matching line once, in file order, whatever its line ends.
+    // clang-format off
     void scansWholeText_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -106,6 +109,7 @@ private slots:
         QTest::newRow("duplicates each count") << QByteArray("n=1\r\nn=1\r\n") << "n" << false
                                                << QList<QByteArray>{"n=1", "n=1"};
     }
+    // clang-format on
 
     void scansWholeText()
     {
@@ -116,8 +120,9 @@ private slots:
         const LinkMatcher matcher(query, wordParsing);
         QList<QByteArray> found;
         QByteArray scratch;
-        matcher.forEachMatch(text, scratch,
-                             [&](qsizetype start, qsizetype end) { found.append(text.mid(start, end - start)); });
+        matcher.forEachMatch(text, scratch, [&](qsizetype start, qsizetype end) {
+            found.append(text.mid(start, end - start));
+        });
         QCOMPARE(found, lines);
     }
 };
