@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QStringView>
 
@@ -10,7 +12,9 @@ constexpr qsizetype kShownChars = 4096;
 QString shownCell(QStringView text);
 
 // The lines of the shown category as a two-column grid: Name (text before the first "=") and URL.
-// Holds the lines once; the columns are cut out (and shortened, see shownCell) when painted.
+// A category may hold a million lines: they are kept as one UTF-8 buffer and the place of each line in
+// it, not as a string each, so that an open costs one read and one scan for line breaks. The columns
+// are cut out (and shortened, see shownCell) when painted; a line is made a string only when asked for.
 class LinkGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,15 +26,28 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const QStringList& lines() const { return m_lines; }
-    qsizetype lineCount() const { return m_lines.size(); }
-    const QString& line(qsizetype row) const { return m_lines.at(row); }
-    void setLines(QStringList lines);
-    void clear() { setLines({}); }
+    // Every line, made on demand.
+    QStringList lines() const;
+    qsizetype lineCount() const { return m_rows.size(); }
+    QString line(qsizetype row) const;
+    void setLines(const QStringList& lines);
+    // The bytes of a link file, read with the line rules of TextFile::readLines (UTF-8, else
+    // Windows-1252 line by line; CR LF, CR and LF end a line; a final break adds no empty line).
+    void setFileBytes(QByteArray bytes);
+    void clear() { setFileBytes({}); }
     void appendLine(const QString& line);
     void removeLine(qsizetype row);
     void replaceLine(qsizetype row, const QString& line);
 
 private:
-    QStringList m_lines;
+    struct Row
+    {
+        qsizetype start;
+        qsizetype end;
+    };
+    QByteArrayView bytesOf(qsizetype row) const;
+    Row append(const QString& line);
+
+    QByteArray m_text;
+    QList<Row> m_rows;
 };

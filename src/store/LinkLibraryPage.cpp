@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/LinkOrder.h"
 #include "platform/Shell.h"
+#include "platform/TextFile.h"
 #include "store/CategoryListModel.h"
 #include "store/LinkEdits.h"
 #include "store/LinkGridModel.h"
@@ -368,7 +369,7 @@ bool LinkLibraryPage::hasLinkRow() const
 
 QString LinkLibraryPage::rebuiltLine() const
 {
-    const QString& line = m_links->line(m_currentRow);
+    const QString line = m_links->line(m_currentRow);
     return LinkLine::make(LinkLine::name(line), LinkLine::url(line));
 }
 
@@ -418,7 +419,10 @@ void LinkLibraryPage::lstCatClick()
         m_currentRow = 0;
         m_ui->lstLink->setUpdatesEnabled(false);
         const auto resume = qScopeGuard([this] { m_ui->lstLink->setUpdatesEnabled(true); });
-        m_links->setLines(library().readLinks(category));
+        // The file's bytes go to the grid whole: a string per line would cost more than the read.
+        const QString path = store().linkFilePath(category);
+        m_links->setFileBytes(path.isEmpty() || !QFileInfo::exists(path) ? QByteArray()
+                                                                         : TextFile::readBytes(path));
         if (m_links->lineCount() > 0) {
             m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
             m_ui->lstLink->scrollToTop();
@@ -464,7 +468,7 @@ void LinkLibraryPage::SortedLL()
     LinkOrder::sort(lines);
     m_links->setLines(lines);
     showCurrentRow();
-    library().writeLinks(library().at(index), m_links->lines());
+    library().writeLinks(library().at(index), lines);
 }
 
 void LinkLibraryPage::lstLinkClick()

@@ -1,5 +1,8 @@
 #include "common/TestSupport.h"
+#include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
+
+#include <QSignalSpy>
 
 class TestLinkGridModel : public QObject
 {
@@ -21,6 +24,17 @@ private slots:
         QTest::newRow("long name") << longUrl + "=x" << 0 << cut;
         QTest::newRow("exactly the limit")
             << "=" + QString(kShownChars, QLatin1Char('u')) << 1 << QString(kShownChars, QLatin1Char('u'));
+        // Characters of two, three and four bytes: the cut counts characters, not bytes.
+        const QString wide = QString(kShownChars, QChar(0x20AC));
+        QTest::newRow("three-byte characters at the limit") << "=" + wide << 1 << wide;
+        QTest::newRow("three-byte characters past the limit") << "=" + wide + "x" << 1 << wide + QChar(0x2026);
+        const QString accents = QString(kShownChars + 1, QChar(0xE9));
+        QTest::newRow("two-byte characters past the limit")
+            << "=" + accents << 1 << accents.first(kShownChars) + QChar(0x2026);
+        QString smileys;
+        for (int i = 0; i < kShownChars; ++i)
+            smileys += QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("four-byte characters") << smileys + "=x" << 0 << shownCell(smileys);
     }
     // clang-format on
     void hugeCellsShowShortened()
@@ -33,6 +47,66 @@ private slots:
         QCOMPARE(model.index(0, column).data(Qt::DisplayRole).toString(), shown);
         QCOMPARE(model.index(0, column).data(Qt::ToolTipRole).toString(), shown);
         QCOMPARE(model.line(0), line);
+    }
+
+    // A file's bytes give the lines a text read gives: every line break, the final break and the 8-bit
+    // lines of an older program read alike, and the columns are cut from them.
+    // clang-format off
+    void fileBytesGiveTheReadLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("LF") << QByteArray("A=a\nB=b\n");
+        QTest::newRow("CR LF, no final break") << QByteArray("A=a\r\nB=b");
+        QTest::newRow("lone CR") << QByteArray("A=a\rB=b\r");
+        QTest::newRow("mixed breaks") << QByteArray("A=a\r\n\rB=b\n\r\nC\r");
+        QTest::newRow("empty lines") << QByteArray("\n\nA=a\n\n");
+        QTest::newRow("a single break") << QByteArray("\r\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFName=url\n");
+        QTest::newRow("mark on a later line") << QByteArray("A=a\n\xEF\xBB\xBF" "B=b\n");
+        QTest::newRow("Windows-1252 line") << QByteArray("M\xFCnchen=http://m\xFC/\r\nK\xC3\xB6ln=k\r\n");
+        QTest::newRow("Windows-1252 after a mark")
+            << QByteArray("\xEF\xBB\xBF\x80=x\rcaf\xC3\xA9=y");
+        QTest::newRow("no name, several =") << QByteArray("http://a/?x=1=2\n=\n");
+    }
+    // clang-format on
+    void fileBytesGiveTheReadLines()
+    {
+        QFETCH(QByteArray, bytes);
+        const QStringList expected = TextFile::splitLines(TextFile::decode(bytes));
+        LinkGridModel model;
+        model.setLines({QStringLiteral("old=line")});
+        model.setFileBytes(bytes);
+        QCOMPARE(model.lines(), expected);
+        QCOMPARE(model.rowCount(), expected.size());
+        for (qsizetype row = 0; row < expected.size(); ++row) {
+            const QString& line = expected.at(row);
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            QCOMPARE(model.line(row), line);
+            QCOMPARE(model.index(row, 0).data().toString(), eq < 0 ? QString() : line.first(eq));
+            QCOMPARE(model.index(row, 1).data().toString(), eq < 0 ? line : line.sliced(eq + 1));
+        }
+    }
+
+    // Edits after a load keep every other line as it was, and the rows the view is told about.
+    void editsAfterALoad()
+    {
+        LinkGridModel model;
+        model.setFileBytes("A=a\r\nB=b\r\nC=c");
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.removeLine(1);
+        model.appendLine(QStringLiteral("D=d\u00FC"));
+        model.replaceLine(0, QStringLiteral("E=e"));
+        QCOMPARE(model.lines(), (QStringList{"E=e", "C=c", QStringLiteral("D=d\u00FC")}));
+        QCOMPARE(model.index(2, 1).data().toString(), QStringLiteral("d\u00FC"));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(model.lines().isEmpty());
     }
 };
 
