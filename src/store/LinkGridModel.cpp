@@ -1,6 +1,9 @@
 #include "store/LinkGridModel.h"
 
+#include "platform/MemoryHints.h"
 #include "platform/TextFile.h"
+
+#include <QFileInfo>
 
 #include <QStringDecoder>
 
@@ -122,28 +125,41 @@ void LinkGridModel::setFileBytes(QByteArray bytes)
     const char* data = m_text.constData();
     const qsizetype n = m_text.size();
     m_rows.reserve(std::count(data + start, data + n, '\n') + 1);
-    if (std::memchr(data + start, '\r', static_cast<size_t>(n - start)) == nullptr) {
-        // Only LF: the C library finds each break faster than a loop over every byte.
-        while (start < n) {
-            const void* found = std::memchr(data + start, '\n', static_cast<size_t>(n - start));
-            const qsizetype end = found ? static_cast<const char*>(found) - data : n;
-            m_rows.append({start, end});
-            start = end + 1;
-        }
-    } else {
-        for (qsizetype i = start; i < n; ++i) {
-            const char c = data[i];
-            if (c == '\r' || c == '\n') {
-                m_rows.append({start, i});
-                if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-                    ++i;
-                start = i + 1;
-            }
-        }
-        if (start < n)
-            m_rows.append({start, n});
+    // The C library finds the next break of each kind far faster than a loop over every byte.
+    const auto next = [data, n](char c, qsizetype from) {
+        const void* found = from < n ? std::memchr(data + from, c, static_cast<size_t>(n - from)) : nullptr;
+        return found ? static_cast<const char*>(found) - data : n;
+    };
+    qsizetype lf = next('\n', start);
+    qsizetype cr = next('\r', start);
+    while (start < n) {
+        const qsizetype end = std::min(lf, cr);
+        m_rows.append({start, end});
+        start = end + (end == cr && end + 1 < n && data[end + 1] == '\n' ? 2 : 1);
+        if (lf < start)
+            lf = next('\n', start);
+        if (cr < start)
+            cr = next('\r', start);
     }
     endResetModel();
+}
+
+void LinkGridModel::loadFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        clear();
+        return;
+    }
+    // Read into a buffer made ready beforehand: a first touch of each small page costs more than the
+    // copy into it.
+    QByteArray bytes;
+    bytes.reserve(info.size() + 1);
+    adviseHugePages(bytes.data(), bytes.capacity());
+    int error = 0;
+    if (TextFile::readFile(path, bytes, error) != TextFile::ReadStatus::Read)
+        bytes = TextFile::readBytes(path); // says why
+    setFileBytes(std::move(bytes));
 }
 
 void LinkGridModel::appendLine(const QString& line)

@@ -34,6 +34,9 @@ public:
     // The bytes of a link file, read with the line rules of TextFile::readLines (UTF-8, else
     // Windows-1252 line by line; CR LF, CR and LF end a line; a final break adds no empty line).
     void setFileBytes(QByteArray bytes);
+    // The link file at path; a missing file is an empty category. Throws AppError "Cannot open file ..."
+    // for anything but a readable regular file.
+    void loadFile(const QString& path);
     void clear() { setFileBytes({}); }
     void appendLine(const QString& line);
     void removeLine(qsizetype row);

@@ -7,7 +7,6 @@
 #include "platform/IniFile.h"
 #include "platform/LinkOrder.h"
 #include "platform/Shell.h"
-#include "platform/TextFile.h"
 #include "store/CategoryListModel.h"
 #include "store/LinkEdits.h"
 #include "store/LinkGridModel.h"
@@ -419,10 +418,8 @@ void LinkLibraryPage::lstCatClick()
         m_currentRow = 0;
         m_ui->lstLink->setUpdatesEnabled(false);
         const auto resume = qScopeGuard([this] { m_ui->lstLink->setUpdatesEnabled(true); });
-        // The file's bytes go to the grid whole: a string per line would cost more than the read.
-        const QString path = store().linkFilePath(category);
-        m_links->setFileBytes(path.isEmpty() || !QFileInfo::exists(path) ? QByteArray()
-                                                                         : TextFile::readBytes(path));
+        // The file goes to the grid whole: a string per line would cost more than the read.
+        m_links->loadFile(store().linkFilePath(category));
         if (m_links->lineCount() > 0) {
             m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
             m_ui->lstLink->scrollToTop();
