@@ -2,7 +2,10 @@
 
 // What every benchmark program shares: generated link lines and a main that runs the benchmarks inside
 // a headless application.
+#include "platform/TextFile.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -28,6 +31,21 @@ inline QStringList makeLinks(int count, quint32 seed)
                          .arg(random.generate()));
     }
     return lines;
+}
+
+// Writes `categories` link files of `links` lines each ("Category 0000", ...) under path + "Link/";
+// appends the names to `names` and their bytes on disk to `bytes`. Category.dat is the caller's.
+inline void writeLinkFiles(const QString& path, int categories, int links, QStringList& names, qint64& bytes)
+{
+    QDir().mkpath(path + QStringLiteral("Link"));
+    for (int i = 0; i < categories; ++i) {
+        const QString name = QStringLiteral("Category %1").arg(i, 4, 10, QLatin1Char('0'));
+        names.append(name);
+        const QStringList lines = makeLinks(links, static_cast<quint32>(i + 1));
+        for (const QString& line : lines)
+            bytes += line.toUtf8().size() + 2;
+        TextFile::writeLines(path + QStringLiteral("Link/") + name + QStringLiteral(".dat"), lines);
+    }
 }
 
 // Runs the registered benchmarks in an offscreen application; `prepare` builds shared data first.

@@ -32,15 +32,7 @@ struct Library
     Library(int categories, int links)
     {
         path = dir.path() + QLatin1Char('/');
-        QDir().mkpath(path + QStringLiteral("Link"));
-        for (int i = 0; i < categories; ++i) {
-            const QString name = QStringLiteral("Category %1").arg(i, 4, 10, QLatin1Char('0'));
-            names.append(name);
-            const QStringList lines = makeLinks(links, static_cast<quint32>(i + 1));
-            for (const QString& line : lines)
-                bytes += line.toUtf8().size() + 2;
-            TextFile::writeLines(path + QStringLiteral("Link/") + name + QStringLiteral(".dat"), lines);
-        }
+        writeLinkFiles(path, categories, links, names, bytes);
     }
     QTemporaryDir dir;
     QString path;

@@ -39,15 +39,7 @@ struct Library
     Library()
     {
         path = dir.path() + QLatin1Char('/');
-        QDir().mkpath(path + QStringLiteral("Link"));
-        for (int i = 0; i < kCategories; ++i) {
-            const QString name = QStringLiteral("Category %1").arg(i, 4, 10, QLatin1Char('0'));
-            names.append(name);
-            const QStringList lines = makeLinks(kLinks, static_cast<quint32>(i + 1));
-            for (const QString& line : lines)
-                bytes += line.toUtf8().size() + 2;
-            TextFile::writeLines(path + QStringLiteral("Link/") + name + QStringLiteral(".dat"), lines);
-        }
+        writeLinkFiles(path, kCategories, kLinks, names, bytes);
         TextFile::writeLines(path + QStringLiteral("Category.dat"), names);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registry.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, registry.path());

@@ -65,12 +65,7 @@ int main(int argc, char* argv[])
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorrel"));
-    QApplication::setOrganizationName(QStringLiteral("Dorvex"));
-    Q_INIT_RESOURCE(quorrel);
-    QFile skin(QStringLiteral(":/skin.qss"));
-    if (skin.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    setUpApplication(app);
 
     TQrel window(nullptr, QString::fromLocal8Bit(argv[1]));
     std::function<void()> then = &QCoreApplication::quit;

@@ -36,6 +36,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -136,6 +137,16 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder)
     Q_UNUSED(tracking);
 
     runGuarded([this] { FormCreate(); });
+}
+
+void setUpApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Quorrel"));
+    QApplication::setOrganizationName(QStringLiteral("Dorvex"));
+    Q_INIT_RESOURCE(quorrel);
+    QFile skin(QStringLiteral(":/skin.qss"));
+    if (skin.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(skin.readAll()));
 }
 
 TQrel::~TQrel()

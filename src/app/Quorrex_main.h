@@ -98,3 +98,7 @@ private:
 
 // The first main window.
 extern TQrel* Qrel;
+
+class QApplication;
+// What the program sets on its application before the first window: names, resources, the skin.
+void setUpApplication(QApplication& app);
