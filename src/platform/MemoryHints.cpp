@@ -9,7 +9,7 @@
 void adviseHugePages(void* data, qsizetype bytes)
 {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    constexpr auto kHuge = static_cast<std::uintptr_t>(kHugePageBytes);
     if (bytes < static_cast<qsizetype>(4 * kHuge))
         return;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);

@@ -1,7 +1,11 @@
 #include "tools/LinkMatch.h"
 
+#include <bit>
 #include <cstring>
-#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -10,85 +14,95 @@ inline char foldAZ(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// Position of needle in hay at or after from, or -1.
-qsizetype findBytes(QByteArrayView hay, QByteArrayView needle, qsizetype from)
-{
-    if (from > hay.size() || needle.size() > hay.size() - from)
-        return -1;
-#if defined(__GLIBC__)
-    const void* hit = memmem(hay.data() + from, static_cast<size_t>(hay.size() - from), needle.data(),
-                             static_cast<size_t>(needle.size()));
-    return hit ? static_cast<const char*>(hit) - hay.data() : -1;
-#else
-    const std::string_view h(hay.data(), static_cast<size_t>(hay.size()));
-    const size_t at = h.find(std::string_view(needle.data(), static_cast<size_t>(needle.size())),
-                             static_cast<size_t>(from));
-    return at == std::string_view::npos ? -1 : static_cast<qsizetype>(at);
-#endif
-}
-
 inline bool isLineBreak(char c)
 {
     return c == '\r' || c == '\n';
+}
+
+// Whether the bytes at `at` are the folded needle, A to Z in either case.
+inline bool equalsFolded(const char* at, QByteArrayView needle)
+{
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        if (foldAZ(at[i]) != needle[i])
+            return false;
+    }
+    return true;
+}
+
+// The first place in data[from, to) where the folded needle (not empty) stands whole, or -1. The text is
+// not folded first: sixteen places at a time are sifted on the needle's first and last bytes, a letter
+// matching in either case, and only those that pass are compared.
+qsizetype findFolded(const char* data, qsizetype from, qsizetype to, QByteArrayView needle)
+{
+    const qsizetype lastAt = needle.size() - 1;
+    const qsizetype lastStart = to - needle.size();
+    const char first = needle.front();
+    qsizetype p = from;
+#if defined(__SSE2__)
+    const char last = needle.back();
+    const auto caseBit = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? 0x20 : 0); };
+    const __m128i firstByte = _mm_set1_epi8(first);
+    const __m128i lastByte = _mm_set1_epi8(last);
+    const __m128i firstCase = _mm_set1_epi8(caseBit(first));
+    const __m128i lastCase = _mm_set1_epi8(caseBit(last));
+    for (; p + 15 <= lastStart; p += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + lastAt));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstCase), firstByte),
+                                           _mm_cmpeq_epi8(_mm_or_si128(b, lastCase), lastByte));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+            const qsizetype at = p + std::countr_zero(mask);
+            if (equalsFolded(data + at, needle))
+                return at;
+        }
+    }
+#endif
+    for (; p <= lastStart; ++p) {
+        if (foldAZ(data[p]) == first && equalsFolded(data + p, needle))
+            return p;
+    }
+    return -1;
+}
+
+QByteArray folded(const QByteArray& text)
+{
+    QByteArray out = text;
+    for (char& c : out)
+        c = foldAZ(c);
+    return out;
 }
 
 } // namespace
 
 LinkMatcher::LinkMatcher(const QString& query, bool wordParsing)
 {
-    QByteArray folded;
-    foldInto(query.toUtf8(), folded);
+    const QByteArray foldedQuery = folded(query.toUtf8());
     if (!wordParsing) {
-        m_never = folded.isEmpty();
-        m_needles.append(folded);
+        m_never = foldedQuery.isEmpty();
+        m_needles.append(foldedQuery);
         return;
     }
     qsizetype begin = 0;
-    qsizetype end = folded.size();
-    while (begin < end && static_cast<unsigned char>(folded.at(begin)) <= 32)
+    qsizetype end = foldedQuery.size();
+    while (begin < end && static_cast<unsigned char>(foldedQuery.at(begin)) <= 32)
         ++begin;
-    while (end > begin && static_cast<unsigned char>(folded.at(end - 1)) <= 32)
+    while (end > begin && static_cast<unsigned char>(foldedQuery.at(end - 1)) <= 32)
         --end;
     if (begin == end) {
         m_never = true;
         return;
     }
-    m_needles = folded.mid(begin, end - begin).split(' ');
+    m_needles = foldedQuery.mid(begin, end - begin).split(' ');
     for (const QByteArray& word : std::as_const(m_needles)) {
         if (word.isEmpty())
             m_never = true;
     }
 }
 
-void LinkMatcher::foldInto(QByteArrayView text, QByteArray& out)
-{
-    out.resize(text.size());
-    const char* src = text.data();
-    char* dst = out.data();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    // Eight bytes at a time: a byte is a capital when it is below 0x80, at least 'A' and at most 'Z';
-    // adding to the low seven bits of each byte cannot carry into the next one.
-    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr quint64 kHigh = 0x8080808080808080ULL;
-    constexpr quint64 kAboveZ = 0x2525252525252525ULL; // 0x7F - 'Z'
-    constexpr quint64 kFromA = 0x3F3F3F3F3F3F3F3FULL;  // 0x80 - 'A'
-    for (; i + 8 <= n; i += 8) {
-        quint64 x;
-        std::memcpy(&x, src + i, 8);
-        const quint64 low = x & kLow7;
-        const quint64 capital = ~x & ((low + kFromA) ^ (low + kAboveZ)) & kHigh;
-        x |= capital >> 2;
-        std::memcpy(dst + i, &x, 8);
-    }
-    for (; i < n; ++i)
-        dst[i] = foldAZ(src[i]);
-}
-
-bool LinkMatcher::containsAll(QByteArrayView foldedLine, qsizetype skipFirst) const
+bool LinkMatcher::containsAll(const char* data, qsizetype start, qsizetype end, qsizetype skipFirst) const
 {
     for (qsizetype i = skipFirst; i < m_needles.size(); ++i) {
-        if (findBytes(foldedLine, m_needles.at(i), 0) < 0)
+        if (findFolded(data, start, end, m_needles.at(i)) < 0)
             return false;
     }
     return true;
@@ -96,14 +110,10 @@ bool LinkMatcher::containsAll(QByteArrayView foldedLine, qsizetype skipFirst) co
 
 bool LinkMatcher::matches(QByteArrayView line) const
 {
-    if (m_never)
-        return false;
-    QByteArray folded;
-    foldInto(line, folded);
-    return containsAll(folded, 0);
+    return !m_never && containsAll(line.data(), 0, line.size(), 0);
 }
 
-void LinkMatcher::forEachMatch(QByteArrayView text, QByteArray& folded,
+void LinkMatcher::forEachMatch(QByteArrayView text,
                                const std::function<void(qsizetype, qsizetype)>& onLine) const
 {
     if (m_never || text.isEmpty())
@@ -113,10 +123,8 @@ void LinkMatcher::forEachMatch(QByteArrayView text, QByteArray& folded,
         if (needle.contains('\r') || needle.contains('\n'))
             return;
     }
-    foldInto(text, folded);
-    const QByteArrayView hay(folded);
-    const char* data = folded.constData();
-    const qsizetype n = hay.size();
+    const char* data = text.data();
+    const qsizetype n = text.size();
     const QByteArrayView first(m_needles.first());
     qsizetype pos = 0;
     // The next LF at or after some point, kept between hits so that a file without LF is not
@@ -124,12 +132,17 @@ void LinkMatcher::forEachMatch(QByteArrayView text, QByteArray& folded,
     qsizetype nextLf = -1;
     // Every matching line holds the first needle: find it, then test its line once.
     while (pos < n) {
-        const qsizetype hit = findBytes(hay, first, pos);
+        const qsizetype hit = findFolded(data, pos, n, first);
         if (hit < 0)
             break;
-        qsizetype start = hit;
-        while (start > pos && !isLineBreak(data[start - 1]))
-            --start;
+        // Most often the hit is on the line that starts at pos; else its line starts near it.
+        qsizetype start = pos;
+        const auto span = static_cast<size_t>(hit - pos);
+        if (std::memchr(data + pos, '\n', span) || std::memchr(data + pos, '\r', span)) {
+            start = hit;
+            while (!isLineBreak(data[start - 1]))
+                --start;
+        }
         const qsizetype after = hit + first.size();
         if (nextLf != n && nextLf < after) {
             const void* lf = std::memchr(data + after, '\n', static_cast<size_t>(n - after));
@@ -137,7 +150,7 @@ void LinkMatcher::forEachMatch(QByteArrayView text, QByteArray& folded,
         }
         const void* cr = std::memchr(data + after, '\r', static_cast<size_t>(nextLf - after));
         const qsizetype end = cr ? static_cast<const char*>(cr) - data : nextLf;
-        if (m_needles.size() == 1 || containsAll(hay.sliced(start, end - start), 1))
+        if (m_needles.size() == 1 || containsAll(data, start, end, 1))
             onLine(start, end);
         pos = end + 1;
     }

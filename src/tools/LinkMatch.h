@@ -20,7 +20,7 @@ bool WordMatch(const QString& query, const QString& text);
 
 // One query prepared for many lines. Works on UTF-8 bytes: folding A to Z byte by byte is the same as
 // folding them character by character, and a valid UTF-8 needle can only be found at a character
-// boundary, so the results equal those of the functions above.
+// boundary, so the results equal those of the functions above. The text is never copied to be folded.
 class LinkMatcher final
 {
 public:
@@ -33,15 +33,13 @@ public:
     bool matches(QByteArrayView line) const;
 
     // Calls onLine(start, end) for every matching line of a whole file's text (UTF-8; lines end at CR,
-    // LF or CR LF), in file order. `folded` is scratch space the caller may keep between calls.
-    void forEachMatch(QByteArrayView text, QByteArray& folded,
+    // LF or CR LF), in file order.
+    void forEachMatch(QByteArrayView text,
                       const std::function<void(qsizetype start, qsizetype end)>& onLine) const;
 
-    // The bytes with A to Z folded to lower case.
-    static void foldInto(QByteArrayView text, QByteArray& out);
-
 private:
-    bool containsAll(QByteArrayView foldedLine, qsizetype skipFirst) const;
+    // Whether data[start, end) holds every needle from the skipFirst-th on.
+    bool containsAll(const char* data, qsizetype start, qsizetype end, qsizetype skipFirst) const;
 
     QList<QByteArray> m_needles;
     bool m_never = false;

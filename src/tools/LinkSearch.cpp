@@ -35,9 +35,9 @@ void LinkSearch::start(const SearchRequest& request)
 
     const quint64 generation = m_generation;
     auto* thread = new TLSThread(request, this);
-    connect(thread, &TLSThread::rowsFound, this, [this, generation](const SearchBatch& batch) {
+    connect(thread, &TLSThread::rowsFound, this, [this, generation](const QList<SearchBatch>& batches) {
         if (generation == m_generation)
-            m_model->appendBatch(batch);
+            m_model->appendBatches(batches);
     });
     connect(thread, &TLSThread::searchEnded, this, [this, generation](bool completed) {
         if (generation != m_generation)

@@ -1,30 +1,118 @@
 #include "tools/SearchResultModel.h"
 
+#include "platform/MemoryHints.h"
 #include "store/LinkGridModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
+
+namespace {
+
+// The first block of an arena is small, so that a search finding a few rows holds little; later ones are
+// big enough to be backed by huge pages.
+constexpr qsizetype kFirstBlock = 256 * 1024;
+constexpr qsizetype kBigBlock = 8 * 1024 * 1024;
+
+} // namespace
+
+RowArena::Space RowArena::take(qsizetype bytes)
+{
+    bytes = (bytes + 7) & ~qsizetype{7};
+    if (bytes > m_left) {
+        const qsizetype size = std::max(bytes, m_big ? kBigBlock : kFirstBlock);
+        if (size >= kBigBlock) {
+            // One huge page more than used, so that the room starts on a huge-page boundary; the bytes
+            // before it are never touched.
+            m_block.reset(new char[static_cast<size_t>(size + kHugePageBytes)]);
+            const auto at = reinterpret_cast<quintptr>(m_block.get());
+            const quintptr aligned = (at + kHugePageBytes - 1) & ~quintptr{kHugePageBytes - 1};
+            m_free = m_block.get() + (aligned - at);
+            adviseHugePages(m_free, size);
+        } else {
+            m_block.reset(new char[static_cast<size_t>(size)]);
+            m_free = m_block.get();
+        }
+        m_left = size;
+        m_big = true;
+    }
+    Space space{m_block, m_free};
+    m_free += bytes;
+    m_left -= bytes;
+    return space;
+}
+
+SearchBatch::SearchBatch(qsizetype rows, qsizetype textBytes, RowArena* arena)
+{
+    if (rows <= 0)
+        return;
+    const qsizetype endBytes = rows * static_cast<qsizetype>(sizeof(quint32));
+    char* data = nullptr;
+    if (arena) {
+        RowArena::Space space = arena->take(endBytes + textBytes);
+        m_block = std::move(space.block);
+        data = space.data;
+    } else {
+        m_block.reset(new char[static_cast<size_t>(endBytes + textBytes)]);
+        data = m_block.get();
+    }
+    m_ends = reinterpret_cast<quint32*>(data);
+    m_text = data + endBytes;
+    m_rowRoom = rows;
+    m_textRoom = textBytes;
+}
 
 void SearchBatch::append(QByteArrayView line, quint32 category)
 {
-    if (runs.isEmpty() || runs.constLast().category != category)
-        runs.append({static_cast<quint32>(ends.size()), category});
-    text.append(line);
-    ends.append(static_cast<quint32>(text.size()));
+    const qsizetype used = textSize();
+    // A batch that overflowed would write over its neighbours in the block.
+    if (m_rows >= m_rowRoom || line.size() > m_textRoom - used)
+        throw std::length_error("search batch full");
+    if (m_runs.isEmpty() || m_runs.constLast().category != category)
+        m_runs.append({static_cast<quint32>(m_rows), category});
+    if (!line.isEmpty())
+        std::memcpy(m_text + used, line.data(), static_cast<size_t>(line.size()));
+    m_ends[m_rows++] = static_cast<quint32>(used + line.size());
 }
 
 void SearchBatch::append(const SearchBatch& other)
 {
-    const auto textBase = static_cast<quint32>(text.size());
-    const auto rowBase = static_cast<quint32>(ends.size());
-    for (const Run& run : other.runs) {
-        if (runs.isEmpty() || runs.constLast().category != run.category)
-            runs.append({rowBase + run.firstRow, run.category});
+    const qsizetype used = textSize();
+    if (other.m_rows > m_rowRoom - m_rows || other.textSize() > m_textRoom - used)
+        throw std::length_error("search batch full");
+    if (other.m_rows == 0)
+        return;
+    const auto rowBase = static_cast<quint32>(m_rows);
+    for (const Run& run : other.m_runs) {
+        if (m_runs.isEmpty() || m_runs.constLast().category != run.category)
+            m_runs.append({rowBase + run.firstRow, run.category});
     }
-    text.append(other.text);
-    ends.reserve(ends.size() + other.ends.size());
-    for (const quint32 end : other.ends)
-        ends.append(textBase + end);
+    if (other.textSize() > 0)
+        std::memcpy(m_text + used, other.m_text, static_cast<size_t>(other.textSize()));
+    const auto textBase = static_cast<quint32>(used);
+    for (qsizetype r = 0; r < other.m_rows; ++r)
+        m_ends[m_rows + r] = textBase + other.m_ends[r];
+    m_rows += other.m_rows;
+}
+
+QByteArrayView SearchBatch::line(qsizetype row) const
+{
+    const qsizetype begin = row == 0 ? 0 : m_ends[row - 1];
+    return QByteArrayView(m_text + begin, m_ends[row] - begin);
+}
+
+quint32 SearchBatch::category(qsizetype row) const
+{
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), static_cast<quint32>(row),
+                               [](quint32 r, const Run& run) { return r < run.firstRow; });
+    return (it - 1)->category;
+}
+
+qsizetype SearchBatch::capacityBytes() const
+{
+    return m_rowRoom * static_cast<qsizetype>(sizeof(quint32)) + m_textRoom +
+           m_runs.capacity() * static_cast<qsizetype>(sizeof(Run));
 }
 
 namespace {
@@ -92,17 +180,21 @@ void SearchResultModel::reset(const QStringList& categories)
     endResetModel();
 }
 
-void SearchResultModel::appendBatch(const SearchBatch& batch)
+void SearchResultModel::appendBatches(const QList<SearchBatch>& batches)
 {
-    const qsizetype count = batch.rowCount();
-    if (count == 0)
-        return;
+    qsizetype count = 0;
+    for (const SearchBatch& batch : batches)
+        count += batch.rowCount();
     // The grid counts rows in int; a search never gets near that.
-    if (count > std::numeric_limits<int>::max() - m_rows)
+    if (count == 0 || count > std::numeric_limits<int>::max() - m_rows)
         return;
     beginInsertRows({}, m_rows, m_rows + static_cast<int>(count) - 1);
-    m_chunks.push_back({batch, m_rows});
-    m_rows += static_cast<int>(count);
+    for (const SearchBatch& batch : batches) {
+        if (batch.rowCount() > 0) {
+            m_chunks.push_back({batch, m_rows});
+            m_rows += static_cast<int>(batch.rowCount());
+        }
+    }
     endInsertRows();
 }
 
@@ -119,9 +211,7 @@ QByteArrayView SearchResultModel::lineBytes(int row) const
     if (row < 0 || row >= m_rows)
         return {};
     const Located at = locate(row);
-    const SearchBatch& b = at.chunk->batch;
-    const qsizetype begin = at.index == 0 ? 0 : b.ends.at(at.index - 1);
-    return QByteArrayView(b.text).sliced(begin, b.ends.at(at.index) - begin);
+    return at.chunk->batch.line(at.index);
 }
 
 QString SearchResultModel::category(int row) const
@@ -129,10 +219,7 @@ QString SearchResultModel::category(int row) const
     if (row < 0 || row >= m_rows)
         return {};
     const Located at = locate(row);
-    const QList<SearchBatch::Run>& runs = at.chunk->batch.runs;
-    auto it = std::upper_bound(runs.begin(), runs.end(), static_cast<quint32>(at.index),
-                               [](quint32 r, const SearchBatch::Run& run) { return r < run.firstRow; });
-    const quint32 index = (it - 1)->category;
+    const quint32 index = at.chunk->batch.category(at.index);
     return index < static_cast<quint32>(m_categories.size()) ? m_categories.at(index) : QString();
 }
 
@@ -160,11 +247,8 @@ qsizetype SearchResultModel::memoryBytes() const
     qsizetype bytes = static_cast<qsizetype>(sizeof(*this) + m_chunks.capacity() * sizeof(Chunk));
     for (const QString& name : m_categories)
         bytes += static_cast<qsizetype>(sizeof(QString)) + name.capacity() * 2;
-    for (const Chunk& chunk : m_chunks) {
-        const SearchBatch& b = chunk.batch;
-        bytes += b.text.capacity() + b.ends.capacity() * static_cast<qsizetype>(sizeof(quint32)) +
-                 b.runs.capacity() * static_cast<qsizetype>(sizeof(SearchBatch::Run));
-    }
+    for (const Chunk& chunk : m_chunks)
+        bytes += chunk.batch.capacityBytes();
     return bytes;
 }
 
@@ -172,6 +256,6 @@ qsizetype SearchResultModel::textBytes() const
 {
     qsizetype bytes = 0;
     for (const Chunk& chunk : m_chunks)
-        bytes += chunk.batch.text.size();
+        bytes += chunk.batch.textSize();
     return bytes;
 }

@@ -6,26 +6,68 @@
 #include <QMetaType>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
-// Rows found by a search, in order, as the search thread hands them over: the matching lines as UTF-8
-// one after another, where each line ends, and the category of each run of rows.
-struct SearchBatch
+// Memory for the rows one thread lays out, carved from big blocks: a search that finds a million lines
+// keeps a hundred megabytes, and filling that many fresh small pages costs more than the search itself.
+// A batch keeps its block alive, so a block lives as long as the model holds any row of it.
+class RowArena final
 {
+public:
+    struct Space
+    {
+        std::shared_ptr<char[]> block;
+        char* data = nullptr;
+    };
+    // Room for `bytes` bytes (aligned for 32-bit numbers).
+    Space take(qsizetype bytes);
+
+private:
+    std::shared_ptr<char[]> m_block;
+    char* m_free = nullptr;
+    qsizetype m_left = 0;
+    bool m_big = false;
+};
+
+// Rows found by a search, in order, as the search thread hands them over: the matching lines as UTF-8
+// one after another, where each line ends, and the category of each run of rows. A batch has room for
+// the rows it was made for and is filled once; copies share its bytes.
+class SearchBatch
+{
+public:
     struct Run
     {
         quint32 firstRow; // index within this batch
         quint32 category; // index into the search's category names
     };
 
-    QByteArray text;
-    QList<quint32> ends;
-    QList<Run> runs;
+    SearchBatch() = default;
+    // Room for `rows` rows of `textBytes` bytes in all, from the arena, or of its own without one.
+    SearchBatch(qsizetype rows, qsizetype textBytes, RowArena* arena = nullptr);
 
-    qsizetype rowCount() const { return ends.size(); }
+    // Within the room the batch was made with.
     void append(QByteArrayView line, quint32 category);
     // Appends every row of another batch.
     void append(const SearchBatch& other);
+
+    qsizetype rowCount() const { return m_rows; }
+    qsizetype textSize() const { return m_rows == 0 ? 0 : m_ends[m_rows - 1]; }
+    QByteArrayView line(qsizetype row) const;
+    // The category index of a row.
+    quint32 category(qsizetype row) const;
+    // Bytes this batch was given (its share of a block).
+    qsizetype capacityBytes() const;
+    const QList<Run>& runs() const { return m_runs; }
+
+private:
+    std::shared_ptr<char[]> m_block;
+    quint32* m_ends = nullptr;
+    char* m_text = nullptr;
+    qsizetype m_rows = 0;
+    qsizetype m_rowRoom = 0;
+    qsizetype m_textRoom = 0;
+    QList<Run> m_runs;
 };
 Q_DECLARE_METATYPE(SearchBatch)
 
@@ -45,7 +87,8 @@ public:
 
     // No rows; the names the next rows' category indexes refer to.
     void reset(const QStringList& categories);
-    void appendBatch(const SearchBatch& batch);
+    // The rows of the batches in order, told to the views as one insertion.
+    void appendBatches(const QList<SearchBatch>& batches);
 
     QString category(int row) const;
     // The link line as it stands in its file.

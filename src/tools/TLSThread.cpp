@@ -18,11 +18,12 @@
 
 namespace {
 
-// A batch goes out when it holds this much text, or when rows have waited this long, so that the grid
-// fills steadily without a signal per row.
+// Rows of small files are gathered into batches of about this much text; rows go out to the grid at most
+// this often (the first at once), so that it fills steadily without a signal per row or per file.
 constexpr qsizetype kBatchBytes = 256 * 1024;
-constexpr qint64 kBatchWaitMs = 100;
-// The rows of a file with this much matching text go on as a batch of their own, without another copy.
+constexpr qint64 kSendEveryMs = 20;
+// The rows of a file with this much matching text go on as a batch of their own, without another copy;
+// smaller ones are gathered into one batch.
 constexpr qsizetype kOwnBatchBytes = 16 * 1024;
 // Files read ahead of the one whose rows go on next, and the threads that read them.
 constexpr qsizetype kLookAhead = 64;
@@ -66,8 +67,9 @@ struct FileBuffers
 {
     QByteArray raw;
     QByteArray converted;
-    QByteArray folded;
     std::vector<std::pair<qsizetype, qsizetype>> lines;
+    // Where the rows of files that go on as batches of their own are kept.
+    RowArena rows;
 };
 
 // The matching lines of one category's link file into rows. False when the file is there but cannot be
@@ -95,12 +97,15 @@ bool searchFile(const LinkStore& store, const QString& category, quint32 index, 
     // Where the lines are first, so that the rows are stored once at their exact size.
     buffers.lines.clear();
     qsizetype size = 0;
-    matcher.forEachMatch(text, buffers.folded, [&](qsizetype start, qsizetype end) {
+    matcher.forEachMatch(text, [&](qsizetype start, qsizetype end) {
         buffers.lines.emplace_back(start, end);
         size += end - start;
     });
-    rows.text.reserve(size);
-    rows.ends.reserve(static_cast<qsizetype>(buffers.lines.size()));
+    if (buffers.lines.empty())
+        return true;
+    // Rows that will be gathered with others are copied again soon: the heap's warm memory is theirs.
+    rows = SearchBatch(static_cast<qsizetype>(buffers.lines.size()), size,
+                       size >= kOwnBatchBytes ? &buffers.rows : nullptr);
     for (const auto& [start, end] : buffers.lines)
         rows.append(text.sliced(start, end - start), index);
     return true;
@@ -144,15 +149,23 @@ public:
     {
         const auto at = static_cast<size_t>(i);
         State state = State::Waiting;
+        bool wakeHelpers = false;
         {
             std::unique_lock lock(m_mutex);
-            if (!m_changed.wait_for(lock, timeout, [&] { return m_states[at] != State::Waiting; }))
+            m_awaited = i;
+            const bool done =
+                m_fileDone.wait_for(lock, timeout, [&] { return m_states[at] != State::Waiting; });
+            m_awaited = -1;
+            if (!done)
                 return State::Waiting;
             state = m_states[at];
             rows = std::move(m_rows[at]);
             m_taken = i + 1;
+            wakeHelpers = m_idleHelpers > 0;
         }
-        m_changed.notify_all();
+        // Waking a thread costs a system call: only helpers that wait for room are woken.
+        if (wakeHelpers)
+            m_room.notify_all();
         return state;
     }
 
@@ -163,7 +176,7 @@ private:
             const std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_room.notify_all();
         for (std::thread& helper : m_helpers)
             helper.join();
         m_helpers.clear();
@@ -176,8 +189,10 @@ private:
             qsizetype i = 0;
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock,
-                               [&] { return m_stop || m_next >= m_count || m_next < m_taken + kLookAhead; });
+                ++m_idleHelpers;
+                m_room.wait(lock,
+                            [&] { return m_stop || m_next >= m_count || m_next < m_taken + kLookAhead; });
+                --m_idleHelpers;
                 if (m_stop || m_next >= m_count)
                     return;
                 i = m_next++;
@@ -193,12 +208,15 @@ private:
                 rows = SearchBatch();
                 buffers = FileBuffers();
             }
+            bool awaited = false;
             {
                 const std::lock_guard lock(m_mutex);
                 m_rows[static_cast<size_t>(i)] = std::move(rows);
                 m_states[static_cast<size_t>(i)] = readable ? State::Ready : State::Failed;
+                awaited = m_awaited == i;
             }
-            m_changed.notify_all();
+            if (awaited)
+                m_fileDone.notify_one();
         }
     }
 
@@ -207,11 +225,14 @@ private:
     const LinkMatcher& m_matcher;
     const qsizetype m_count;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_fileDone; // the taker waits for file m_awaited
+    std::condition_variable m_room;     // helpers wait for the taker to fall less far behind
     std::vector<State> m_states;
     std::vector<SearchBatch> m_rows;
     qsizetype m_next = 0;  // the next file a helper takes
     qsizetype m_taken = 0; // files whose rows have been taken
+    qsizetype m_awaited = -1;
+    int m_idleHelpers = 0;
     bool m_stop = false;
     std::vector<std::thread> m_helpers;
 };
@@ -251,18 +272,42 @@ void TLSThread::Execute()
     }
     FileReaders readers(m_request, matcher);
 
-    SearchBatch batch;
-    QElapsedTimer waited;
-    waited.start();
-    const auto flush = [&] {
-        if (batch.rowCount() > 0) {
-            if (batch.text.capacity() - batch.text.size() > batch.text.size() / 8)
-                batch.text.squeeze();
-            batch.ends.squeeze();
-            emit rowsFound(batch);
+    // Rows of small files wait here to be copied into one batch; batches wait in `ready` to go out.
+    RowArena arena;
+    std::vector<SearchBatch> gathered;
+    qsizetype gatheredRows = 0;
+    qsizetype gatheredText = 0;
+    QList<SearchBatch> ready;
+    bool sentAny = false;
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    const auto closeGathered = [&] {
+        if (gathered.size() == 1) {
+            ready.append(gathered.front());
+        } else if (!gathered.empty()) {
+            SearchBatch batch(gatheredRows, gatheredText, &arena);
+            for (const SearchBatch& rows : gathered)
+                batch.append(rows);
+            ready.append(batch);
         }
-        batch = SearchBatch();
-        waited.restart();
+        gathered.clear();
+        gatheredRows = 0;
+        gatheredText = 0;
+    };
+    const auto send = [&] {
+        closeGathered();
+        if (!ready.isEmpty()) {
+            emit rowsFound(ready);
+            ready.clear();
+            sentAny = true;
+        }
+        sinceSent.restart();
+    };
+    // The first rows go out at once, later ones every so often: the grid takes them while the files are
+    // still being read, rather than all at the end.
+    const auto sendWhenDue = [&] {
+        if ((!gathered.empty() || !ready.isEmpty()) && (!sentAny || sinceSent.elapsed() >= kSendEveryMs))
+            send();
     };
 
     const qsizetype count = m_request.categories.size();
@@ -273,31 +318,29 @@ void TLSThread::Execute()
             if (isInterruptionRequested())
                 break;
             // A slow file does not hold back the rows found before it.
-            if (batch.rowCount() > 0 && waited.elapsed() >= kBatchWaitMs)
-                flush();
+            sendWhenDue();
         }
         if (isInterruptionRequested()) {
             emit searchEnded(false);
             return;
         }
         if (state == FileReaders::State::Failed) {
-            flush();
+            send();
             emit searchEnded(false);
             return;
         }
-        if (rows.text.size() >= kOwnBatchBytes) {
-            flush();
-            emit rowsFound(rows);
+        if (rows.textSize() >= kOwnBatchBytes) {
+            closeGathered();
+            ready.append(std::move(rows));
         } else if (rows.rowCount() > 0) {
-            if (batch.rowCount() > 0 && batch.text.size() + rows.text.size() > kBatchBytes)
-                flush();
-            if (batch.text.capacity() == 0)
-                batch.text.reserve(kBatchBytes);
-            batch.append(rows);
+            if (!gathered.empty() && gatheredText + rows.textSize() > kBatchBytes)
+                closeGathered();
+            gatheredRows += rows.rowCount();
+            gatheredText += rows.textSize();
+            gathered.push_back(std::move(rows));
         }
-        if (batch.rowCount() > 0 && waited.elapsed() >= kBatchWaitMs)
-            flush();
+        sendWhenDue();
     }
-    flush();
+    send();
     emit searchEnded(true);
 }

@@ -18,8 +18,8 @@ struct SearchRequest
 };
 
 // One search on a thread of its own, which a few helper threads serve by reading files ahead. It
-// touches no control: rows go out in category and file order, in batches through rowsFound, and
-// searchEnded closes every run.
+// touches no control: rows go out in category and file order, a few batches at a time through rowsFound,
+// and searchEnded closes every run.
 class TLSThread final : public QThread
 {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     };
 
 signals:
-    void rowsFound(const SearchBatch& batch);
+    void rowsFound(const QList<SearchBatch>& batches);
     // completed: every category was searched. False when stopped, or when a link file could not be
     // read (or the search failed otherwise), which ends the search with the rows found so far. A
     // folder, pipe or device in place of a link file is no link file: its category gives no rows.

@@ -75,6 +75,34 @@ private slots:
         QCOMPARE(search.model()->line(3), QStringLiteral("NEWS only"));
     }
 
+    // Files with many matching lines go on as batches of their own, kept in big blocks; rows of small
+    // files are gathered and copied. Over both, every row comes once, in category then file order, with
+    // its own category, and stays intact after later rows have been laid out beside it.
+    void bigAndSmallFilesKeepEveryRowInOrder()
+    {
+        TestFolder folder;
+        QStringList categories;
+        QList<Row> expected;
+        for (int c = 0; c < 40; ++c) {
+            const QString name = QStringLiteral("C%1").arg(c, 2, 10, QLatin1Char('0'));
+            categories.append(name);
+            const int links = c % 3 == 0 ? 3000 : 1 + c % 4;
+            QStringList lines;
+            for (int l = 0; l < links; ++l) {
+                const QString url = QStringLiteral("http://Example.org/%1/%2/page").arg(name).arg(l);
+                lines.append(QStringLiteral("Link %1=").arg(l) + url);
+                expected.append({name, QStringLiteral("Link %1").arg(l), url});
+                if (l % 5 == 4)
+                    lines.append(QStringLiteral("other=http://x/%1").arg(l));
+            }
+            folder.writeLines(QStringLiteral("Link/") + name + QStringLiteral(".dat"), lines);
+        }
+        LinkSearch search;
+        QVERIFY(run(search, {QStringLiteral("example.ORG"), false, categories, folder.path()}));
+        QCOMPARE(search.model()->rowCount(), expected.size());
+        QCOMPARE(rowsOf(*search.model()), expected);
+    }
+
     void wordParsing()
     {
         TestFolder folder;
@@ -247,10 +275,11 @@ private slots:
     {
         SearchResultModel model;
         model.reset({QStringLiteral("News")});
-        SearchBatch batch;
         const QByteArray url(10 * 1024 * 1024, 'u');
-        batch.append(QByteArray("name=" + url), 0);
-        model.appendBatch(batch);
+        const QByteArray line = "name=" + url;
+        SearchBatch batch(1, line.size());
+        batch.append(line, 0);
+        model.appendBatches({batch});
         const QString shown = model.index(0, 2).data().toString();
         QCOMPARE(shown.size(), kShownChars + 1);
         QVERIFY(shown.endsWith(QChar(0x2026)));

@@ -1,6 +1,57 @@
 #include "tools/LinkMatch.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+namespace {
+
+QByteArray foldedAZ(QByteArray text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return text;
+}
+
+// The matching lines of a text, worked out the plain way: split into lines, fold, look for each word.
+QList<QByteArray> plainMatches(const QByteArray& text, const QByteArray& query, bool wordParsing)
+{
+    QList<QByteArray> needles{foldedAZ(query)};
+    if (wordParsing) {
+        QByteArray trimmed = needles.first();
+        while (!trimmed.isEmpty() && static_cast<unsigned char>(trimmed.front()) <= 32)
+            trimmed.remove(0, 1);
+        while (!trimmed.isEmpty() && static_cast<unsigned char>(trimmed.back()) <= 32)
+            trimmed.chop(1);
+        needles = trimmed.split(' ');
+    }
+    QList<QByteArray> found;
+    QByteArray line;
+    const auto endLine = [&] {
+        const QByteArray folded = foldedAZ(line);
+        bool all = true;
+        for (const QByteArray& needle : needles)
+            all = all && !needle.isEmpty() && folded.contains(needle);
+        if (all)
+            found.append(line);
+        line.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            endLine();
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line.append(text[i]);
+        }
+    }
+    if (!line.isEmpty())
+        endLine();
+    return found;
+}
+
+} // namespace
 
 class TestWordMatch : public QObject
 {
@@ -119,11 +170,38 @@ private slots:
         QFETCH(QList<QByteArray>, lines);
         const LinkMatcher matcher(query, wordParsing);
         QList<QByteArray> found;
-        QByteArray scratch;
-        matcher.forEachMatch(text, scratch, [&](qsizetype start, qsizetype end) {
-            found.append(text.mid(start, end - start));
-        });
+        matcher.forEachMatch(
+            text, [&](qsizetype start, qsizetype end) { found.append(text.mid(start, end - start)); });
         QCOMPARE(found, lines);
+    }
+
+    // Texts and queries drawn from a few letters in both cases, blanks and line breaks, with lines shorter
+    // and longer than the sixteen bytes sifted at a time: every answer equals the plain one.
+    void agreesWithThePlainWayOnRandomTexts()
+    {
+        QRandomGenerator random(20261216);
+        const QByteArray letters = "aAbB= ";
+        const QByteArray textBytes = "aAbBaAbB= \r\n\xC3\xA9";
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray text;
+            const int length = random.bounded(round % 10 == 0 ? 600 : 120);
+            for (int i = 0; i < length; ++i)
+                text.append(textBytes[random.bounded(textBytes.size())]);
+            QByteArray query;
+            const int queryLength = 1 + random.bounded(round % 7 == 0 ? 24 : 4);
+            for (int i = 0; i < queryLength; ++i)
+                query.append(letters[random.bounded(letters.size())]);
+            const bool wordParsing = round % 2 == 1;
+            QList<QByteArray> found;
+            LinkMatcher(QString::fromLatin1(query), wordParsing)
+                .forEachMatch(text, [&](qsizetype start, qsizetype end) {
+                    found.append(text.mid(start, end - start));
+                });
+            const QList<QByteArray> expected = plainMatches(text, query, wordParsing);
+            if (found != expected)
+                qWarning() << "text" << text << "query" << query << "words" << wordParsing;
+            QCOMPARE(found, expected);
+        }
     }
 };
 // clang-format on
