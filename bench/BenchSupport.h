@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "ToolRun.h"
+
 // `count` link lines of a realistic shape, the same for the same seed.
 inline QStringList makeLinks(int count, quint32 seed)
 {

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -107,18 +106,12 @@ double exportOnce(qint64* written)
 // The reference: sed on the same link files; returns the milliseconds it took.
 double sedOnce(qint64* written)
 {
-    QProcess sed;
-    sed.setWorkingDirectory(library().path);
-    QElapsedTimer timer;
-    timer.start();
-    sed.start(
-        QStringLiteral("sh"),
-        {QStringLiteral("-c"), QStringLiteral(R"(sed 's/^\([^=]*\)=\(.*\)$/    <DT><A HREF="\2">\1<\/A>/' )"
-                                              R"(Link/*.dat > sed.out)")});
-    sed.waitForFinished(-1);
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    *written = sed.exitCode() == 0 ? QFileInfo(library().path + QStringLiteral("sed.out")).size() : -1;
-    return ms;
+    const ToolRun sed = runTool({QStringLiteral("sh"), QStringLiteral("-c"),
+                                 QStringLiteral(R"(sed 's/^\([^=]*\)=\(.*\)$/    <DT><A HREF="\2">\1<\/A>/' )"
+                                                R"(Link/*.dat > sed.out)")},
+                                library().path);
+    *written = sed.ok() ? QFileInfo(library().path + QStringLiteral("sed.out")).size() : -1;
+    return sed.ms;
 }
 
 // Both in turn under the same load on the machine: the export's time, sed's time and their ratio.

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -96,14 +95,13 @@ void BM_GrepSortUnique(benchmark::State& state)
     const QString command = QStringLiteral("grep -o 'href=\"[^\"]*\"' '%1' | sort -u").arg(fixture().path);
     qint64 lines = 0;
     for (auto _ : state) {
-        QProcess shell;
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        shell.waitForFinished(-1);
-        lines = shell.readAllStandardOutput().count('\n');
+        const ToolRun shell = runTool({QStringLiteral("/bin/sh"), QStringLiteral("-c"), command});
+        lines = shell.output.count('\n');
+        state.SetIterationTime(shell.ms / 1e3);
     }
     state.counters["links"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_GrepSortUnique)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepSortUnique)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,12 +51,12 @@ Library& medium()
     return lib;
 }
 
-bool sedOnce()
+// sed on the same link files; its milliseconds, or -1 when it failed.
+double sedOnce()
 {
-    QProcess sed;
-    sed.setWorkingDirectory(big().path);
-    sed.start(QStringLiteral("sh"), {"-c", "sed -e 's/\\*/^/g' -e 's/\"/\\&quot;/g' Link/*.dat > out"});
-    return sed.waitForFinished(-1) && sed.exitCode() == 0;
+    const ToolRun sed =
+        runTool({"sh", "-c", "sed -e 's/\\*/^/g' -e 's/\"/\\&quot;/g' Link/*.dat > out"}, big().path);
+    return sed.ok() ? sed.ms : -1;
 }
 
 void clearOutput()
@@ -109,12 +108,11 @@ void BM_ExportVersusSed(benchmark::State& state)
         const QStringList files = QDir(lib.path + QStringLiteral("Output")).entryList(QDir::Files);
         pageBytes =
             files.isEmpty() ? 0 : QFileInfo(lib.path + QStringLiteral("Output/") + files.first()).size();
-        timer.restart();
-        if (!sedOnce()) {
+        const double s = sedOnce();
+        if (s < 0) {
             state.SkipWithError("sed failed");
             return;
         }
-        const double s = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         exportMs += e;
         sedMs += s;
         state.SetIterationTime(e / 1e3);

@@ -1,7 +1,7 @@
 // The link searcher on a generated library of 1,000 categories with 1,000 links each, against
 // `grep -r -i -F -c WORD Link/` on the same folder: the time until the last row is in the result model
 // and in the grid on screen, and the memory the model holds against the size of the rows' text. The word
-// "example" is on every one of the million lines.
+// "example" is on every one of the million lines. The first search of a fresh process is timed too.
 #include "app/Quorrex_main.h"
 #include "platform/TextFile.h"
 #include "store/PageContext.h"
@@ -73,16 +73,17 @@ void searchOnce(LinkSearch& search, const QString& word)
     QObject::disconnect(connection);
 }
 
-// grep on the same folder; returns the number of matching lines it counted.
-qint64 grepOnce(const QString& word)
+// grep on the same folder: the number of matching lines it counted (-1 when it failed) and, in `ms`, its
+// time.
+qint64 grepOnce(const QString& word, double* ms = nullptr)
 {
-    QProcess grep;
-    grep.setWorkingDirectory(library().path);
-    grep.start(QStringLiteral("grep"), {"-r", "-i", "-F", "-c", word, "Link/"});
-    if (!grep.waitForFinished(-1))
+    const ToolRun grep = runTool({"grep", "-r", "-i", "-F", "-c", word, "Link/"}, library().path);
+    if (ms)
+        *ms = grep.ms;
+    if (!grep.ok())
         return -1;
     qint64 hits = 0;
-    const QList<QByteArray> counts = grep.readAllStandardOutput().split('\n');
+    const QList<QByteArray> counts = grep.output.split('\n');
     for (const QByteArray& line : counts)
         hits += line.mid(line.lastIndexOf(':') + 1).toLongLong();
     return hits;
@@ -118,12 +119,11 @@ void BM_SearchVersusGrep(benchmark::State& state)
         timer.start();
         searchOnce(search, word);
         const double s = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        timer.restart();
-        if (grepOnce(word) != search.model()->rowCount()) {
+        double g = 0;
+        if (grepOnce(word, &g) != search.model()->rowCount()) {
             state.SkipWithError("grep counted other lines");
             return;
         }
-        const double g = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         searchMs += s;
         grepMs += g;
         state.SetIterationTime(s / 1e3);
@@ -217,9 +217,8 @@ void BM_SearchToGrid(benchmark::State& state)
             state.SkipWithError("the view does not hold every row");
             return;
         }
-        timer.restart();
-        const qint64 hits = grepOnce(word);
-        const double g = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        double g = 0;
+        const qint64 hits = grepOnce(word, &g);
         const CpuTimes cpu2 = cpuNow();
         if (hits != page->results()->rowCount()) {
             state.SkipWithError("grep counted other lines");
@@ -244,6 +243,65 @@ void BM_SearchToGrid(benchmark::State& state)
     state.SetLabel(word.toStdString() + (state.range(0) == 1 ? " (every line)" : ""));
 }
 BENCHMARK(BM_SearchToGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The first search of a fresh process (bench helper `startup_window --search`): the window opens, shows
+// the searcher page, and times the click until the last row is in the grid on screen. grep runs on the
+// same folder right after each start; the figures are medians. Also the memory the process took on for
+// the search against the size of the lines found.
+void BM_FirstSearchProcess(benchmark::State& state)
+{
+    const Library& lib = library();
+    const QString word = QLatin1String(kWords[state.range(0)]);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), lib.registry.path());
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    std::vector<double> searchMs, grepMs, cpuMs, memoryPerText;
+    double rows = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_window"),
+                    {lib.path, QStringLiteral("--search"), word});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            state.SkipWithError("the helper failed to search");
+            return;
+        }
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 5) {
+            state.SkipWithError("the helper reported nothing");
+            return;
+        }
+        double g = 0;
+        const qint64 hits = grepOnce(word, &g);
+        rows = fields.at(1).toDouble();
+        if (hits != fields.at(1).toLongLong()) {
+            state.SkipWithError("grep counted other lines");
+            return;
+        }
+        searchMs.push_back(fields.at(0).toDouble());
+        grepMs.push_back(g);
+        cpuMs.push_back(fields.at(2).toDouble());
+        memoryPerText.push_back(fields.at(3).toDouble() * 1024.0 / std::max(1.0, fields.at(4).toDouble()));
+        state.SetIterationTime(fields.at(0).toDouble() / 1e3);
+    }
+    state.counters["rows"] = rows;
+    state.counters["grid_ms"] = median(searchMs);
+    state.counters["grep_ms"] = median(grepMs);
+    state.counters["grid_per_grep"] = median(searchMs) / median(grepMs);
+    state.counters["cpu_ms"] = median(cpuMs);
+    state.counters["rss_added_per_text"] = median(memoryPerText);
+    state.SetLabel(word.toStdString() + (state.range(0) == 1 ? " (every line)" : ""));
+}
+BENCHMARK(BM_FirstSearchProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_Grep(benchmark::State& state)
 {

@@ -170,14 +170,9 @@ void BM_FirstOpenProcess(benchmark::State& state)
             state.SkipWithError("the helper reported nothing");
             return;
         }
-        QElapsedTimer timer;
-        timer.start();
-        QProcess wc;
-        wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), folder.file});
-        wc.waitForFinished(-1);
-        const double w = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (wc.exitCode() != 0 ||
-            wc.readAllStandardOutput().split(' ').value(0).toLongLong() != state.range(0)) {
+        const ToolRun wc = runTool({QStringLiteral("wc"), QStringLiteral("-l"), folder.file});
+        const double w = wc.ms;
+        if (!wc.ok() || wc.output.split(' ').value(0).toLongLong() != state.range(0)) {
             state.SkipWithError("wc counted other lines");
             return;
         }

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -83,18 +82,16 @@ void BM_SystemSortF100k(benchmark::State& state)
     const QString in = dir.filePath(QStringLiteral("in.dat"));
     const QString out = dir.filePath(QStringLiteral("out.dat"));
     TextFile::writeLines(in, makeLinks(100000, 11));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     for (auto _ : state) {
-        QProcess sort;
-        sort.setProcessEnvironment(env);
-        sort.start(QStringLiteral("sort"), {QStringLiteral("-f"), in, QStringLiteral("-o"), out});
-        sort.waitForFinished(-1);
-        if (sort.exitCode() != 0)
+        const ToolRun sort =
+            runTool({QStringLiteral("sort"), QStringLiteral("-f"), in, QStringLiteral("-o"), out}, {}, true,
+                    {QStringLiteral("LC_ALL=C.UTF-8")});
+        if (!sort.ok())
             state.SkipWithError("sort failed");
+        state.SetIterationTime(sort.ms / 1e3);
     }
 }
-BENCHMARK(BM_SystemSortF100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SystemSortF100k)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void startUp(benchmark::State& state, int categories)
 {

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -73,13 +72,9 @@ Sides& sides()
 }
 
 // Runs a shell command line in the parent folder; returns its standard output.
-QByteArray shell(const QString& commandLine)
+ToolRun shell(const QString& commandLine)
 {
-    QProcess process;
-    process.setWorkingDirectory(sides().dir.path());
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
-    process.waitForFinished(-1);
-    return process.readAllStandardOutput();
+    return runTool({QStringLiteral("/bin/sh"), QStringLiteral("-c"), commandLine}, sides().dir.path());
 }
 
 double msSince(const QElapsedTimer& timer)
@@ -103,11 +98,9 @@ void BM_CompareVersusWc(benchmark::State& state)
         timer.start();
         compare->click();
         const double c = msSince(timer);
-        timer.restart();
-        const QByteArray counted =
-            shell(QStringLiteral("wc -l here/Link/*.dat there/Link/*.dat | tail -n 1"));
-        const double w = msSince(timer);
-        if (counted.trimmed().split(' ').first().toLongLong() != s.lineCount ||
+        const ToolRun wc = shell(QStringLiteral("wc -l here/Link/*.dat there/Link/*.dat | tail -n 1"));
+        const double w = wc.ms;
+        if (wc.output.trimmed().split(' ').first().toLongLong() != s.lineCount ||
             both->rowCount() != kCategories) {
             state.SkipWithError("the lists or wc counted other lines");
             return;
@@ -154,9 +147,7 @@ void BM_MirrorVersusAwk(benchmark::State& state)
         run.perform({LinkSync::Action::Kind::Merge, LinkSync::Side::Primary, name});
         const double m = msSince(timer);
         merged = here.readLinks(name).size();
-        timer.restart();
-        shell(QStringLiteral("awk '!seen[tolower($0)]++' ours.dat theirs.dat > awk.out"));
-        const double a = msSince(timer);
+        const double a = shell(QStringLiteral("awk '!seen[tolower($0)]++' ours.dat theirs.dat > awk.out")).ms;
         mergeMs += m;
         awkMs += a;
         state.SetIterationTime(m / 1e3);

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -15,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "ToolRun.h"
 
 namespace {
 
@@ -114,18 +115,14 @@ void BM_EncodeVersusBase64(benchmark::State& state)
     std::vector<double> ours;
     std::vector<double> theirs;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess base64;
-        base64.setStandardOutputFile(QProcess::nullDevice());
-        base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), file});
-        base64.waitForFinished(-1);
-        const double b = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (base64.exitStatus() != QProcess::NormalExit || base64.exitCode() != 0) {
+        const ToolRun base64 = runTool({QStringLiteral("base64"), QStringLiteral("-w0"), file}, {}, false);
+        const double b = base64.ms;
+        if (!base64.ok()) {
             state.SkipWithError("base64 failed");
             return;
         }
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         benchmark::DoNotOptimize(UrlBytes::encode(input));
         const double e = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         theirs.push_back(b);

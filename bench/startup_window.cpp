@@ -3,14 +3,26 @@
 // outside is start-up as a user meets it (loading the libraries included).
 // With `--open CATEGORY` it then opens that category for the first time in the process, waits for the
 // grid to be painted, and prints "open_ms rss_before_kB rss_after_kB peak_kB" before it exits.
+// With `--search WORD` it instead shows the searcher page, types the word, clicks Search, waits until the
+// search has ended and the grid has caught up, and prints "search_ms rows cpu_ms rss_added_kB text_bytes"
+// (text_bytes: the found lines' own size).
 #include "app/Quorrex_main.h"
+#include "store/PageContext.h"
+#include "tools/LinkSearch.h"
+#include "tools/LinkSearcherPage.h"
+#include "tools/SearchResultModel.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <QElapsedTimer>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -55,12 +67,54 @@ long statusKb(const char* key)
     return -1;
 }
 
+// CPU milliseconds used so far by every thread of this process.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The first search of the process, as a user runs it from the searcher page.
+void searchOnce(TQrel& window, const QString& word)
+{
+    window.showPageGroup(PageGroup::Searcher);
+    auto* page = window.findChild<LinkSearcherPage*>();
+    if (!page || !page->isVisible()) {
+        QCoreApplication::exit(4);
+        return;
+    }
+    page->findChild<QLineEdit*>(QStringLiteral("LTS"))->setText(word);
+    QCoreApplication::processEvents();
+    QEventLoop loop;
+    QObject::connect(page->search(), &LinkSearch::ended, &loop, &QEventLoop::quit);
+    const long rss0 = statusKb("VmRSS");
+    const double cpu0 = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    page->findChild<QPushButton*>(QStringLiteral("btnLS"))->click();
+    loop.exec();
+    // The rows the view was told of, laid out and painted.
+    QCoreApplication::processEvents();
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double cpu = cpuMs() - cpu0;
+    std::printf("%.3f %d %.3f %ld %lld\n", ms, page->results()->rowCount(), cpu, statusKb("VmRSS") - rss0,
+                static_cast<long long>(page->results()->textBytes()));
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--open") == 0)) {
-        std::fprintf(stderr, "usage: startup_window DATA_FOLDER [--open CATEGORY]\n");
+    const bool open = argc == 4 && std::strcmp(argv[2], "--open") == 0;
+    const bool search = argc == 4 && std::strcmp(argv[2], "--search") == 0;
+    if (argc != 2 && !open && !search) {
+        std::fprintf(stderr, "usage: startup_window DATA_FOLDER [--open CATEGORY | --search WORD]\n");
         return 2;
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -69,7 +123,10 @@ int main(int argc, char* argv[])
 
     TQrel window(nullptr, QString::fromLocal8Bit(argv[1]));
     std::function<void()> then = &QCoreApplication::quit;
-    if (argc == 4) {
+    if (search) {
+        const QString word = QString::fromLocal8Bit(argv[3]);
+        then = [&window, word] { searchOnce(window, word); };
+    } else if (open) {
         const QString category = QString::fromLocal8Bit(argv[3]);
         then = [&window, category] {
             const long before = statusKb("VmRSS");
