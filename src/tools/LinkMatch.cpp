@@ -1,7 +1,6 @@
 #include "tools/LinkMatch.h"
 
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,6 +61,28 @@ qsizetype findFolded(const char* data, qsizetype from, qsizetype to, QByteArrayV
             return p;
     }
     return -1;
+}
+
+// The first CR or LF in data[from, to), or `to`.
+qsizetype firstLineBreak(const char* data, qsizetype from, qsizetype to)
+{
+    qsizetype p = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= to; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+        const auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        if (breaks != 0)
+            return p + std::countr_zero(breaks);
+    }
+#endif
+    for (; p < to; ++p) {
+        if (isLineBreak(data[p]))
+            return p;
+    }
+    return to;
 }
 
 QByteArray folded(const QByteArray& text)
@@ -127,9 +148,6 @@ void LinkMatcher::forEachMatch(QByteArrayView text,
     const qsizetype n = text.size();
     const QByteArrayView first(m_needles.first());
     qsizetype pos = 0;
-    // The next LF at or after some point, kept between hits so that a file without LF is not
-    // searched to its end for every hit.
-    qsizetype nextLf = -1;
     // Every matching line holds the first needle: find it, then test its line once.
     while (pos < n) {
         const qsizetype hit = findFolded(data, pos, n, first);
@@ -137,19 +155,12 @@ void LinkMatcher::forEachMatch(QByteArrayView text,
             break;
         // Most often the hit is on the line that starts at pos; else its line starts near it.
         qsizetype start = pos;
-        const auto span = static_cast<size_t>(hit - pos);
-        if (std::memchr(data + pos, '\n', span) || std::memchr(data + pos, '\r', span)) {
+        if (firstLineBreak(data, pos, hit) < hit) {
             start = hit;
             while (!isLineBreak(data[start - 1]))
                 --start;
         }
-        const qsizetype after = hit + first.size();
-        if (nextLf != n && nextLf < after) {
-            const void* lf = std::memchr(data + after, '\n', static_cast<size_t>(n - after));
-            nextLf = lf ? static_cast<const char*>(lf) - data : n;
-        }
-        const void* cr = std::memchr(data + after, '\r', static_cast<size_t>(nextLf - after));
-        const qsizetype end = cr ? static_cast<const char*>(cr) - data : nextLf;
+        const qsizetype end = firstLineBreak(data, hit + first.size(), n);
         if (m_needles.size() == 1 || containsAll(data, start, end, 1))
             onLine(start, end);
         pos = end + 1;
