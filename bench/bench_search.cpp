@@ -301,7 +301,7 @@ BENCHMARK(BM_FirstSearchProcess)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(9);
 
 void BM_Grep(benchmark::State& state)
 {
