@@ -47,6 +47,9 @@ SearchBatch::SearchBatch(qsizetype rows, qsizetype textBytes, RowArena* arena)
 {
     if (rows <= 0)
         return;
+    // Row ends are 32-bit offsets.
+    if (textBytes > static_cast<qsizetype>(std::numeric_limits<quint32>::max()))
+        throw std::length_error("search batch too big");
     const qsizetype endBytes = rows * static_cast<qsizetype>(sizeof(quint32));
     char* data = nullptr;
     if (arena) {
