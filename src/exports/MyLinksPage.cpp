@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <cerrno>
@@ -76,31 +77,57 @@ bool MyLinksPage::isExporting() const
 
 void MyLinksPage::refillCategories()
 {
+    const QStringList names = categoryNames();
+    QListWidget* list = m_ui->MLCat;
+    // Refilled at every activation, after every message box too: when the names are those the list was
+    // filled from, a refill would change nothing.
+    if (list->count() == m_filledCount && names == m_filledFrom)
+        return;
     QSet<QString> checked;
-    for (int row = 0; row < m_ui->MLCat->count(); ++row) {
-        const QListWidgetItem* item = m_ui->MLCat->item(row);
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
         if (item->checkState() == Qt::Checked)
             checked.insert(item->text());
     }
-    const QString current = m_ui->MLCat->currentItem() ? m_ui->MLCat->currentItem()->text() : QString();
-    // Refilled at every activation: a library of many thousand categories must not hold the window.
-    m_ui->MLCat->setUpdatesEnabled(false);
-    const auto resume = qScopeGuard([this] { m_ui->MLCat->setUpdatesEnabled(true); });
-    m_ui->MLCat->setUniformItemSizes(true);
-    m_ui->MLCat->clear();
+    const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+    QStringList unique;
+    unique.reserve(names.size());
     QSet<QString> seen;
-    for (const QString& name : categoryNames()) {
-        if (seen.contains(name))
-            continue;
+    seen.reserve(names.size());
+    for (const QString& name : names) {
+        const qsizetype before = seen.size();
         seen.insert(name);
-        // Made whole before it joins the list, so the list hears of it once.
-        auto* item = new QListWidgetItem(name);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(checked.contains(name) ? Qt::Checked : Qt::Unchecked);
-        m_ui->MLCat->addItem(item);
-        if (name == current)
-            m_ui->MLCat->setCurrentItem(item);
+        if (seen.size() != before)
+            unique.append(name);
     }
+    // A library of many thousand categories must not hold the window: the rows join the list in one
+    // insertion, and their flags and marks are set before the list is drawn again.
+    list->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([list] { list->setUpdatesEnabled(true); });
+    list->setUniformItemSizes(true);
+    list->clear();
+    m_filledFrom.clear();
+    m_filledCount = -1;
+    list->addItems(unique);
+    const int count = list->count();
+    QListWidgetItem* currentItem = nullptr;
+    {
+        // The rows are new and not drawn yet: one notice for all of them below, not two for each.
+        const QSignalBlocker quiet(list->model());
+        for (int row = 0; row < count; ++row) {
+            QListWidgetItem* item = list->item(row);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(checked.contains(unique.at(row)) ? Qt::Checked : Qt::Unchecked);
+            if (!current.isNull() && unique.at(row) == current)
+                currentItem = item;
+        }
+    }
+    if (count > 0)
+        emit list->model()->dataChanged(list->model()->index(0, 0), list->model()->index(count - 1, 0));
+    if (currentItem)
+        list->setCurrentItem(currentItem);
+    m_filledFrom = names;
+    m_filledCount = count;
 }
 
 void MyLinksPage::FormClose()

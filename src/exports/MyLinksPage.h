@@ -64,6 +64,9 @@ private:
     PageContext m_context;
     MyLinksWorker* m_worker = nullptr;
     std::function<QStringList()> m_names;
+    // The names MLCat was last filled from, and how many rows that gave.
+    QStringList m_filledFrom;
+    int m_filledCount = -1;
     QString m_dataPath;
     QString m_tempFolder;
     std::function<void(int)> m_stepHook;
