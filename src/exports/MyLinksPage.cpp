@@ -20,6 +20,9 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -34,6 +37,8 @@ namespace {
 const QString kExport = QStringLiteral("EXPORT");
 const QString kAbort = QStringLiteral("ABORT");
 const QString kTemplateItem = QStringLiteral(":/mylinks/MyLink");
+// Rows of MLCat added at a time.
+constexpr qsizetype kFillRows = 4096;
 
 bool isIdCharacter(QChar c)
 {
@@ -66,6 +71,9 @@ MyLinksPage::MyLinksPage(const PageContext& context, QWidget* parent)
     connect(m_ui->sBitBtn24, &QToolButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn24Click));
     connect(m_worker, &MyLinksWorker::progressed, m_ui->pbML, &QProgressBar::setValue);
     connect(m_worker, &MyLinksWorker::completed, this, guarded(this, &MyLinksPage::trdMLWorkComplete));
+    m_fillTimer = new QTimer(this);
+    m_fillTimer->setInterval(0);
+    connect(m_fillTimer, &QTimer::timeout, this, guarded([this] { fillSome(kFillRows); }));
 }
 
 MyLinksPage::~MyLinksPage() = default;
@@ -80,16 +88,17 @@ void MyLinksPage::refillCategories()
     const QStringList names = categoryNames();
     QListWidget* list = m_ui->MLCat;
     // Refilled at every activation, after every message box too: when the names are those the list was
-    // filled from, a refill would change nothing.
-    if (list->count() == m_filledCount && names == m_filledFrom)
+    // (or is being) filled from, a refill would change nothing.
+    if (names == m_filledFrom && (fillPending() || list->count() == m_filledCount))
         return;
-    QSet<QString> checked;
+    // Marks and the current row stay with the names that stay, those not listed yet included.
+    QSet<QString> checked = m_fillChecked;
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem* item = list->item(row);
         if (item->checkState() == Qt::Checked)
             checked.insert(item->text());
     }
-    const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+    const QString current = list->currentItem() ? list->currentItem()->text() : m_fillCurrent;
     QStringList unique;
     unique.reserve(names.size());
     QSet<QString> seen;
@@ -100,34 +109,75 @@ void MyLinksPage::refillCategories()
         if (seen.size() != before)
             unique.append(name);
     }
-    // A library of many thousand categories must not hold the window: the rows join the list in one
-    // insertion, and their flags and marks are set before the list is drawn again.
-    list->setUpdatesEnabled(false);
-    const auto resume = qScopeGuard([list] { list->setUpdatesEnabled(true); });
     list->setUniformItemSizes(true);
     list->clear();
-    m_filledFrom.clear();
-    m_filledCount = -1;
-    list->addItems(unique);
-    const int count = list->count();
-    QListWidgetItem* currentItem = nullptr;
-    {
-        // The rows are new and not drawn yet: one notice for all of them below, not two for each.
-        const QSignalBlocker quiet(list->model());
-        for (int row = 0; row < count; ++row) {
-            QListWidgetItem* item = list->item(row);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(checked.contains(unique.at(row)) ? Qt::Checked : Qt::Unchecked);
-            if (!current.isNull() && unique.at(row) == current)
-                currentItem = item;
-        }
-    }
-    if (count > 0)
-        emit list->model()->dataChanged(list->model()->index(0, 0), list->model()->index(count - 1, 0));
-    if (currentItem)
-        list->setCurrentItem(currentItem);
     m_filledFrom = names;
-    m_filledCount = count;
+    m_filledCount = -1;
+    m_fillNames = unique;
+    m_fillAt = 0;
+    m_fillChecked = checked;
+    m_fillCurrent = current;
+    // A library of many thousand categories must not hold the window: the first rows now, the others
+    // while the program waits for input (sooner where the list is used).
+    fillSome(kFillRows);
+    if (fillPending())
+        m_fillTimer->start();
+}
+
+bool MyLinksPage::fillPending() const
+{
+    return m_fillAt < m_fillNames.size();
+}
+
+void MyLinksPage::fillSome(qsizetype rows)
+{
+    QListWidget* list = m_ui->MLCat;
+    const qsizetype end = std::min(m_fillNames.size(), m_fillAt + rows);
+    if (m_fillAt < end) {
+        list->setUpdatesEnabled(false);
+        const auto resume = qScopeGuard([list] { list->setUpdatesEnabled(true); });
+        const int first = list->count();
+        // One insertion for the rows, and their flags and marks set before they are drawn: one notice
+        // for all of them below, not two for each.
+        list->addItems(m_fillNames.mid(m_fillAt, end - m_fillAt));
+        QListWidgetItem* currentItem = nullptr;
+        {
+            const QSignalBlocker quiet(list->model());
+            for (int row = first; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                const QString& name = m_fillNames.at(m_fillAt + (row - first));
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(m_fillChecked.contains(name) ? Qt::Checked : Qt::Unchecked);
+                if (!m_fillCurrent.isNull() && name == m_fillCurrent)
+                    currentItem = item;
+            }
+        }
+        QAbstractItemModel* model = list->model();
+        emit model->dataChanged(model->index(first, 0), model->index(list->count() - 1, 0));
+        if (currentItem)
+            list->setCurrentItem(currentItem);
+        m_fillAt = end;
+    }
+    if (!fillPending()) {
+        m_fillTimer->stop();
+        m_filledCount = list->count();
+        m_fillNames.clear();
+        m_fillAt = 0;
+        m_fillChecked.clear();
+        m_fillCurrent.clear();
+    }
+}
+
+void MyLinksPage::finishFill()
+{
+    if (fillPending())
+        fillSome(m_fillNames.size());
+}
+
+void MyLinksPage::showEvent(QShowEvent* event)
+{
+    finishFill();
+    QWidget::showEvent(event);
 }
 
 void MyLinksPage::FormClose()
@@ -167,6 +217,7 @@ void MyLinksPage::sBitBtn20Click()
         return;
     }
     // The export works on the list as it stands now; the list stays free to change under it.
+    finishFill();
     QList<MyLinksItem> items;
     for (int row = 0; row < m_ui->MLCat->count(); ++row) {
         const QListWidgetItem* item = m_ui->MLCat->item(row);
@@ -194,6 +245,7 @@ void MyLinksPage::trdMLWorkComplete(bool cancelled, const QString& error)
 
 void MyLinksPage::setAllChecks(const std::function<bool(bool)>& mark)
 {
+    finishFill();
     for (int row = 0; row < m_ui->MLCat->count(); ++row) {
         QListWidgetItem* item = m_ui->MLCat->item(row);
         item->setCheckState(mark(item->checkState() == Qt::Checked) ? Qt::Checked : Qt::Unchecked);
@@ -244,6 +296,7 @@ bool MyLinksPage::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_ui->MLCat && key->key() == Qt::Key_Space) {
+            finishFill();
             // Space toggles the current check mark once and goes no further (no search by typed text).
             if (QListWidgetItem* item = m_ui->MLCat->currentItem())
                 item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

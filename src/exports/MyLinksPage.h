@@ -2,6 +2,7 @@
 
 #include "store/PageContext.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +13,7 @@ namespace Ui {
 class MyLinksPage;
 }
 class MyLinksWorker;
+class QTimer;
 
 // The My Links page (sheet shtML): the chosen categories exported into one self-contained HTML page on a
 // background worker.
@@ -29,8 +31,11 @@ public:
 
     // Activation of the main window: MLCat holds exactly the window's categories, in their order, each
     // once. Check marks stay with the names that stay. A running export is not disturbed: it works on the
-    // names it took when it started.
+    // names it took when it started. Beyond a few thousand names the rest are added while the program
+    // waits for input, and at once when the page is shown or one of its commands uses the list.
     void refillCategories();
+    // Adds every name still to be listed.
+    void finishFill();
     // The main window closing: a running export is cancelled and waited for; its completion message shows
     // before this returns.
     void FormClose();
@@ -53,8 +58,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool fillPending() const;
+    void fillSome(qsizetype rows);
     void setAllChecks(const std::function<bool(bool)>& mark);
     QByteArray templatePage() const;
     QStringList categoryNames() const;
@@ -64,9 +72,15 @@ private:
     PageContext m_context;
     MyLinksWorker* m_worker = nullptr;
     std::function<QStringList()> m_names;
-    // The names MLCat was last filled from, and how many rows that gave.
+    // The names MLCat was last filled from, and how many rows that gave once complete.
     QStringList m_filledFrom;
     int m_filledCount = -1;
+    // A fill under way: the names to list (each once), how many are listed, their marks and the current.
+    QStringList m_fillNames;
+    qsizetype m_fillAt = 0;
+    QSet<QString> m_fillChecked;
+    QString m_fillCurrent;
+    QTimer* m_fillTimer = nullptr;
     QString m_dataPath;
     QString m_tempFolder;
     std::function<void(int)> m_stepHook;

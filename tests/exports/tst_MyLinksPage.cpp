@@ -225,6 +225,42 @@ private slots:
         QCOMPARE(f.ui().MLCat->item(2)->checkState(), Qt::Unchecked);
     }
 
+    // A long list gets its first rows at once and the others while the program waits for input; a
+    // command that uses the list, or showing the page, completes it first. Marks and the current row of
+    // names not listed yet stay through a refill.
+    void longListIsCompletedWhereItIsUsed()
+    {
+        Fixture f;
+        QStringList many;
+        for (int i = 0; i < 10000; ++i)
+            many << QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'));
+        f.names = many;
+        f.page.refillCategories();
+        QVERIFY(f.ui().MLCat->count() < many.size());
+        f.ui().sBitBtn21->click();
+        QCOMPARE(f.listed(), many);
+        QCOMPARE(f.ui().MLCat->item(9999)->checkState(), Qt::Checked);
+        f.check(9998, false);
+        f.ui().MLCat->setCurrentRow(9997);
+
+        f.names = QStringList{QStringLiteral("New")} + many;
+        f.page.refillCategories();
+        QVERIFY(f.ui().MLCat->count() < f.names.size());
+        f.names << QStringLiteral("Newer");
+        f.page.refillCategories();
+        QTRY_COMPARE(f.ui().MLCat->count(), f.names.size());
+        QCOMPARE(f.listed(), f.names);
+        QCOMPARE(f.ui().MLCat->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(f.ui().MLCat->item(9999)->checkState(), Qt::Unchecked);
+        QCOMPARE(f.ui().MLCat->item(10000)->checkState(), Qt::Checked);
+        QCOMPARE(f.ui().MLCat->currentRow(), 9998);
+
+        f.names = many;
+        f.page.refillCategories();
+        f.page.show();
+        QCOMPARE(f.listed(), many);
+    }
+
     void selectionButtons()
     {
         Fixture f;
