@@ -227,10 +227,22 @@ void BM_PageSearch(benchmark::State& state)
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         inPageMs += r.value(0).toDouble();
         counts = r.value(1).toString();
-        // The rest of a long list is drawn in slices after the answer.
+        // The rest of a long list is drawn in slices after the answer. Looked at every 20 ms with a count
+        // the page keeps, so that the looking does not slow the drawing; a page that never gets there (its
+        // renderer gone) fails the run rather than holding it.
         const int total = r.value(2).toInt();
-        while (evaluate(view, QStringLiteral("return document.querySelectorAll('#table tbody tr').length;"))
+        QElapsedTimer deadline;
+        deadline.start();
+        while (evaluate(view, QStringLiteral("var b = document.querySelector('#table tbody');"
+                                             "return b ? b.rows.length : 0;"))
                    .toInt() < total) {
+            if (deadline.elapsed() > 300000) {
+                state.SkipWithError("the table was never drawn whole");
+                return;
+            }
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
         }
         fullMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         evaluate(view, QStringLiteral("document.getElementById('search').value = ''; doSearch(); return 0;"));
