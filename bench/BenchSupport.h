@@ -6,14 +6,50 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "ToolRun.h"
+
+// The median of some measurements (0 for none).
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Runs the bench helper `startup_window` (beside the benchmark programs) in a fresh process with
+// `arguments`, its settings in `configFolder`, offscreen unless told otherwise. Its standard output split
+// at blanks, empty when it failed; `ms` gets the whole process's time.
+inline QList<QByteArray> runStartupWindow(const QStringList& arguments, const QString& configFolder,
+                                          double* ms = nullptr)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_window"), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return {};
+    if (ms)
+        *ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const QByteArray out = child.readAllStandardOutput().trimmed();
+    return out.isEmpty() ? QList<QByteArray>{QByteArray()} : out.split(' ');
+}
 
 // `count` link lines of a realistic shape, the same for the same seed.
 inline QStringList makeLinks(int count, quint32 seed)

@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -158,12 +157,6 @@ CpuTimes cpuNow()
     return {ms(self.ru_utime) + ms(self.ru_stime), ms(children.ru_utime) + ms(children.ru_stime)};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // The same search as a user runs it: the window on the searcher page with the grid on screen, a click
 // on Search (the click handler's own time counted), until the last row is in the view and the view has
 // caught up. Each iteration runs grep on the same folder right after, so both share the machine's load;
@@ -252,25 +245,15 @@ void BM_FirstSearchProcess(benchmark::State& state)
 {
     const Library& lib = library();
     const QString word = QLatin1String(kWords[state.range(0)]);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), lib.registry.path());
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     std::vector<double> searchMs, grepMs, cpuMs, memoryPerText;
     double rows = 0;
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_window"),
-                    {lib.path, QStringLiteral("--search"), word});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-            child.exitCode() != 0) {
+        const QList<QByteArray> fields =
+            runStartupWindow({lib.path, QStringLiteral("--search"), word}, lib.registry.path());
+        if (fields.isEmpty()) {
             state.SkipWithError("the helper failed to search");
             return;
         }
-        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (fields.size() != 5) {
             state.SkipWithError("the helper reported nothing");
             return;

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -71,26 +70,8 @@ const QString& configFolder()
 // One start of the helper to its first paint; milliseconds, or -1 when it failed.
 double startOnce(const QString& folder)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_window"), {folder});
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
+    double ms = -1;
+    return runStartupWindow({folder}, configFolder(), &ms).isEmpty() ? -1 : ms;
 }
 
 // Each iteration starts on the empty folder and then on the big one, so both share the machine's load.
@@ -148,24 +129,14 @@ struct BigCategory
 void BM_FirstOpenProcess(benchmark::State& state)
 {
     const BigCategory folder(static_cast<int>(state.range(0)));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     std::vector<double> openMs, wcMs, addedMB, peakMB;
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/startup_window"),
-                    {folder.path, QStringLiteral("--open"), QStringLiteral("Big")});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-            child.exitCode() != 0) {
+        const QList<QByteArray> fields =
+            runStartupWindow({folder.path, QStringLiteral("--open"), QStringLiteral("Big")}, configFolder());
+        if (fields.isEmpty()) {
             state.SkipWithError("the helper failed to open the category");
             return;
         }
-        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (fields.size() != 4) {
             state.SkipWithError("the helper reported nothing");
             return;
