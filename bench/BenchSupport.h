@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,39 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
+
+// The longest time the user-interface thread did not answer a 1 ms timer while it runs: start() before
+// the work, stop() after it; longestMs() keeps the worst gap over every run since construction.
+class UiGapProbe final
+{
+public:
+    UiGapProbe()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { note(); });
+    }
+    void start()
+    {
+        m_sinceTick.start();
+        m_tick.start();
+    }
+    void stop()
+    {
+        note();
+        m_tick.stop();
+    }
+    double longestMs() const { return static_cast<double>(m_longestNs) / 1e6; }
+
+private:
+    void note()
+    {
+        m_longestNs = std::max(m_longestNs, m_sinceTick.nsecsElapsed());
+        m_sinceTick.restart();
+    }
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestNs = 0;
+};
 
 // Runs the bench helper `startup_window` (beside the benchmark programs) in a fresh process with
 // `arguments`, its settings in `configFolder`, offscreen unless told otherwise. Its standard output split
