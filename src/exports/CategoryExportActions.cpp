@@ -58,8 +58,7 @@ void btnENotepadClick(const LinkStore& store, const QString& category, MainWindo
     const QString path = store.linkFilePath(category);
     if (path.isEmpty())
         throw AppError::cannotOpen(category + QStringLiteral(".dat"), AppError::systemText(EINVAL));
-    const TextEditor::Command editor = TextEditor::command(path);
-    SWSystem::RunProcess(editor.program, editor.arguments, true);
+    TextEditor::edit(path);
     if (host)
         host->reshowCategory();
 }

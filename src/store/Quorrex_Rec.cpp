@@ -239,8 +239,7 @@ void TfrmRec::btnENotepadClick()
 {
     if (m_ui->recCat->currentRow() >= 0) {
         const QString path = TrashRecovery::trashFile(m_store, selectedCategory());
-        const TextEditor::Command editor = TextEditor::command(path);
-        SWSystem::RunProcess(editor.program, editor.arguments, true);
+        TextEditor::edit(path);
     }
     recCatClick();
 }

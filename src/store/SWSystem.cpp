@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -76,7 +77,16 @@ void RunProcess(const QString& program, const QStringList& arguments, bool wait)
     process.start();
     if (!process.waitForStarted(-1))
         raiseSystemError(ENOEXEC);
-    process.waitForFinished(-1);
+    // Waiting in an event loop that takes no input: the windows keep painting, and clicks, keys and
+    // close requests wait until the program has ended, so nothing can run twice or close under the
+    // command that waits.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::stateChanged, &loop, [&loop](QProcess::ProcessState state) {
+        if (state == QProcess::NotRunning)
+            loop.quit();
+    });
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString GetTempDir()

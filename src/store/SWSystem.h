@@ -8,7 +8,8 @@ namespace SWSystem {
 
 // Starts a command line as a new process (programName, when not empty, is the program to run; the
 // command line's first word is still the program's own name, and the words after it its arguments).
-// With wait, blocks until the process ends. A failed start throws
+// With wait, returns when the process has ended; meanwhile windows repaint but take no input. A failed
+// start throws
 // "System Error.  Code: <errno>." followed by a line break and the system's text for the code.
 void RunProcess(const QString& programName, const QString& commandLine, bool wait);
 // The same with the arguments apart, each passed as it stands (no word splitting, no quoting).

@@ -1,3 +1,4 @@
+#include "common/EditorDesktop.h"
 #include "exports/CategoryExportActions.h"
 #include "exports/CategoryPage.h"
 #include "exports/LibraryHost.h"
@@ -150,6 +151,7 @@ private slots:
         TestFolder folder;
         folder.writeLines("Category.dat", {"News"});
         folder.writeLines("Link/News.dat", {"a=1"});
+        EditorDesktop desktop;
         const auto editor = useVariable("VISUAL", folder.file("no-such-editor").toUtf8());
         LibraryHost host(folder);
         Dialogs::Responder responder;

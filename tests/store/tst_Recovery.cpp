@@ -1,41 +1,17 @@
+#include "common/EditorDesktop.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "store/TextEditor.h"
 #include "store/TrashRecovery.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <optional>
 
 class TestRecovery : public QObject
 {
     Q_OBJECT
-
-    // Sets an environment variable for one scope; nullopt unsets it.
-    class EnvVar
-    {
-    public:
-        EnvVar(const char* name, std::optional<QByteArray> value) : m_name(name)
-        {
-            if (qEnvironmentVariableIsSet(name))
-                m_old = qgetenv(name);
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-        ~EnvVar()
-        {
-            if (m_old)
-                qputenv(m_name, *m_old);
-            else
-                qunsetenv(m_name);
-        }
-
-    private:
-        const char* m_name;
-        std::optional<QByteArray> m_old;
-    };
 
 private slots:
     void listsTrashCategoriesAndCreatesTheFolder()
@@ -144,39 +120,172 @@ private slots:
         TrashRecovery::removeTrashFile(store, QStringLiteral("news")); // already gone: nothing to report
     }
 
+    // Which editors are tried, in order, with the desktop's default "textpad" always there. Commands are
+    // shown as their words joined by "|", the file as P.
     // clang-format off
-    void editorCommand_data()
+    void editorChoice_data()
     {
         QTest::addColumn<QByteArray>("visual"); // "-": unset
         QTest::addColumn<QByteArray>("editor");
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QStringList>("options");
-        // clang-format off
-        QTest::newRow("VISUAL first") << QByteArray("gvim -f") << QByteArray("nano") << "gvim" << QStringList{"-f"};
-        QTest::newRow("EDITOR next") << QByteArray("-") << QByteArray("nano") << "nano" << QStringList();
-        QTest::newRow("empty VISUAL ignored") << QByteArray("  ") << QByteArray("nano") << "nano" << QStringList();
-        QTest::newRow("quoted program") << QByteArray("\"/opt/my editor/ed\" -w") << QByteArray("-")
-                                        << "/opt/my editor/ed" << QStringList{"-w"};
-        QTest::newRow("desktop opener last") << QByteArray("-") << QByteArray("-") << "xdg-open" << QStringList();
-        // clang-format on
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("graphical VISUAL, then the desktop's") << QByteArray("mousepad -q") << QByteArray("nano") << false
+            << QStringList{"mousepad|-q|P", "textpad|P"};
+        QTest::newRow("EDITOR when VISUAL is unset") << QByteArray("-") << QByteArray("leafpad") << false
+            << QStringList{"leafpad|P", "textpad|P"};
+        QTest::newRow("blank VISUAL ignored") << QByteArray("  ") << QByteArray("leafpad") << false
+            << QStringList{"leafpad|P", "textpad|P"};
+        QTest::newRow("terminal editor without a terminal") << QByteArray("vim") << QByteArray("-") << false
+            << QStringList{"textpad|P"};
+        QTest::newRow("terminal editor by its full path") << QByteArray("/usr/bin/nano") << QByteArray("-") << false
+            << QStringList{"textpad|P"};
+        QTest::newRow("terminal editor in a terminal") << QByteArray("vim") << QByteArray("-") << true
+            << QStringList{"vim|P", "textpad|P"};
+        QTest::newRow("emacs opens a window") << QByteArray("emacs") << QByteArray("-") << false
+            << QStringList{"emacs|P", "textpad|P"};
+        QTest::newRow("emacs -nw needs a terminal") << QByteArray("emacs -nw") << QByteArray("-") << false
+            << QStringList{"textpad|P"};
+        QTest::newRow("quoted program") << QByteArray("\"/opt/my editor/edit\" -w") << QByteArray("-") << false
+            << QStringList{"/opt/my editor/edit|-w|P", "textpad|P"};
+        QTest::newRow("editor told to wait") << QByteArray("gedit") << QByteArray("-") << false
+            << QStringList{"gedit|--wait|P", "textpad|P"};
+        QTest::newRow("waiting option not doubled") << QByteArray("code --wait") << QByteArray("-") << false
+            << QStringList{"code|--wait|P", "textpad|P"};
+        QTest::newRow("the desktop's editor once") << QByteArray("textpad") << QByteArray("-") << false
+            << QStringList{"textpad|P"};
     }
     // clang-format on
-    void editorCommand()
+    void editorChoice()
     {
         QFETCH(QByteArray, visual);
         QFETCH(QByteArray, editor);
-        QFETCH(QString, program);
-        QFETCH(QStringList, options);
+        QFETCH(bool, terminal);
+        QFETCH(QStringList, expected);
+        EditorDesktop desktop;
+        desktop.entry(QStringLiteral("textpad.desktop"),
+                      "[Desktop Entry]\nType=Application\nExec=textpad %f\n");
+        desktop.setDefault(QStringLiteral("textpad.desktop"));
         const auto value = [](const QByteArray& v) {
             return v == "-" ? std::nullopt : std::optional<QByteArray>(v);
         };
-        const EnvVar visualVar("VISUAL", value(visual));
-        const EnvVar editorVar("EDITOR", value(editor));
+        desktop.set("VISUAL", value(visual));
+        desktop.set("EDITOR", value(editor));
         // A quote or a leading "+" in a category name must not make arguments of their own.
         const QString path = QStringLiteral("/data/Trash/My \"News\" +x.dat");
-        const TextEditor::Command command = TextEditor::command(path);
-        QCOMPARE(command.program, program);
-        QCOMPARE(command.arguments, options + QStringList{path});
+        QStringList commands;
+        for (const TextEditor::Command& command : TextEditor::commands(path, terminal))
+            commands.append((QStringList{command.program} + command.arguments).join(QLatin1Char('|')));
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("\\bP$")), path);
+        QCOMPARE(commands, expected);
+    }
+
+    // The command of a desktop entry on a path that holds blanks, quotes and a field code of its own.
+    // clang-format off
+    void desktopEntry_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QStringList>("expected"); // the file as P; empty: no command
+        const QString id = QStringLiteral("textpad.desktop");
+        const QByteArray head = "[Desktop Entry]\nType=Application\n";
+        QTest::newRow("%f") << id << head + "Exec=textpad %f\n" << id << false << QStringList{"textpad", "P"};
+        QTest::newRow("%U among options") << id << head + "Exec=textpad --new-window %U\n" << id << false
+            << QStringList{"textpad", "--new-window", "P"};
+        QTest::newRow("%u inside a word") << id << head + "Exec=textpad --file=%u\n" << id << false
+            << QStringList{"textpad", "--file=P"};
+        QTest::newRow("no file code: the file last") << id << head + "Exec=textpad\n" << id << false
+            << QStringList{"textpad", "P"};
+        QTest::newRow("other codes dropped") << id << head + "Exec=textpad %i %c %k --x=%%y %F\n" << id << false
+            << QStringList{"textpad", "--x=%y", "P"};
+        QTest::newRow("quoted words") << id << head + "Exec=\"/opt/text pad/run\" \"--title=a \\\"b\\\" \\\\\\\\\" %f\n"
+            << id << false << QStringList{"/opt/text pad/run", "--title=a \"b\" \\", "P"};
+        QTest::newRow("escaped blank in quotes") << id << head + "Exec=\"text\\spad\" %f\n" << id << false
+            << QStringList{"text pad", "P"};
+        QTest::newRow("other groups ignored")
+            << id << "[Desktop Action new]\nExec=other %f\n" + head + "Exec=textpad %f\n[Desktop Action x]\nExec=x\n"
+            << id << false << QStringList{"textpad", "P"};
+        QTest::newRow("id of a sub-folder") << "acme/textpad.desktop" << head + "Exec=textpad %f\n"
+            << "acme-textpad.desktop" << false << QStringList{"textpad", "P"};
+        QTest::newRow("terminal entry without a terminal") << id << head + "Exec=vim %F\nTerminal=true\n" << id
+            << false << QStringList();
+        QTest::newRow("terminal entry in a terminal") << id << head + "Exec=vim %F\nTerminal=true\n" << id
+            << true << QStringList{"vim", "P"};
+        QTest::newRow("TryExec not installed") << id << head + "TryExec=no-such-textpad-here\nExec=textpad %f\n"
+            << id << false << QStringList();
+        QTest::newRow("TryExec installed") << id << head + "TryExec=sh\nExec=textpad %f\n"
+            << id << false << QStringList{"textpad", "P"};
+        QTest::newRow("hidden") << id << head + "Hidden=true\nExec=textpad %f\n" << id << false << QStringList();
+        QTest::newRow("unclosed quote") << id << head + "Exec=\"textpad %f\n" << id << false << QStringList();
+        QTest::newRow("no such entry") << "other.desktop" << head + "Exec=textpad %f\n" << id << false
+            << QStringList();
+        QTest::newRow("id with a folder") << id << head + "Exec=textpad %f\n" << "../applications/textpad.desktop"
+            << false << QStringList();
+    }
+    // clang-format on
+    void desktopEntry()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, id);
+        QFETCH(bool, terminal);
+        QFETCH(QStringList, expected);
+        EditorDesktop desktop;
+        desktop.entry(file, text);
+        const QString path = QStringLiteral("/data/Link/My \"News\" %f 'x'.dat");
+        const TextEditor::Command command = TextEditor::desktopCommand(id, path, terminal);
+        const QStringList words =
+            command.program.isEmpty() ? QStringList() : QStringList{command.program} + command.arguments;
+        expected.replaceInStrings(QStringLiteral("P"), path, Qt::CaseSensitive);
+        QCOMPARE(words, expected);
+    }
+
+    // The editor runs on the file and is waited for; when one cannot start the next is tried, and when
+    // none starts the start error of the first is raised.
+    // clang-format off
+    void editRunsTheEditor_data()
+    {
+        QTest::addColumn<QByteArray>("visual"); // "": unset; "edit": the editing script
+        QTest::addColumn<QByteArray>("exec"); // of the desktop's default; "": none
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("VISUAL") << QByteArray("edit") << QByteArray() << true;
+        QTest::newRow("desktop default") << QByteArray() << QByteArray("edit %f") << true;
+        QTest::newRow("VISUAL missing, desktop default") << QByteArray("no-such-editor-here") << QByteArray("edit %U")
+            << true;
+        QTest::newRow("VISUAL missing, no default") << QByteArray("no-such-editor-here") << QByteArray() << false;
+        QTest::newRow("default names a missing program") << QByteArray() << QByteArray("no-such-editor-here %f")
+            << false;
+        QTest::newRow("no editor at all") << QByteArray() << QByteArray() << false;
+    }
+    // clang-format on
+    void editRunsTheEditor()
+    {
+        QFETCH(QByteArray, visual);
+        QFETCH(QByteArray, exec);
+        QFETCH(bool, edited);
+        TestFolder folder;
+        EditorDesktop desktop;
+        const QString script =
+            desktop.script(QStringLiteral("edit"),
+                           "#!/bin/sh\n[ $# -eq 1 ] || exit 1\nsleep 0.2\nprintf 'z=9\\r\\n' >> \"$1\"\n");
+        if (!visual.isEmpty())
+            desktop.set("VISUAL", visual == "edit" ? QFile::encodeName(script) : visual);
+        if (!exec.isEmpty()) {
+            desktop.entry(QStringLiteral("edit.desktop"),
+                          "[Desktop Entry]\nType=Application\nExec=" + exec + "\n");
+            desktop.setDefault(QStringLiteral("edit.desktop"));
+        }
+        folder.writeLines(QStringLiteral("Trash/My \"News\".dat"), {"a=1"});
+        try {
+            TextEditor::edit(folder.file(QStringLiteral("Trash/My \"News\".dat")));
+            QVERIFY(edited);
+        } catch (const AppError& e) {
+            QVERIFY2(!edited, qPrintable(e.message()));
+            QCOMPARE(e.message(), QStringLiteral("System Error.  Code: 2.\n") + AppError::systemText(2));
+        }
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/My \"News\".dat")),
+                 (edited ? QStringList{"a=1", "z=9"} : QStringList{"a=1"}));
     }
 };
 

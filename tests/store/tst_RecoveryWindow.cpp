@@ -1,3 +1,4 @@
+#include "common/EditorDesktop.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -389,15 +390,29 @@ private slots:
         });
     }
 
+    // clang-format off
+    void editsTheTrashFile_data()
+    {
+        QTest::addColumn<bool>("desktopDefault"); // else $VISUAL
+        QTest::newRow("VISUAL") << false;
+        QTest::newRow("the desktop's default editor") << true;
+    }
+    // clang-format on
     void editsTheTrashFile()
     {
+        QFETCH(bool, desktopDefault);
         TestFolder folder;
-        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\nprintf 'z=9\\r\\n' >> \"$1\"\n");
-        QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EditorDesktop desktop;
+        const QString script =
+            desktop.script(QStringLiteral("edit"), "#!/bin/sh\nprintf 'z=9\\r\\n' >> \"$1\"\n");
         folder.writeLines(QStringLiteral("Trash/My News.dat"), {"a=1"});
-        const auto restore =
-            useEditor(QStringLiteral("\"%1\"").arg(folder.file(QStringLiteral("edit.sh"))).toUtf8());
+        if (desktopDefault) {
+            desktop.entry(QStringLiteral("edit.desktop"),
+                          "[Desktop Entry]\nExec=\"" + script.toUtf8() + "\" %F\n");
+            desktop.setDefault(QStringLiteral("edit.desktop"));
+        } else {
+            desktop.set("VISUAL", ('"' + script + '"').toUtf8());
+        }
         Dialogs::Responder responder;
         Library library(folder);
         library.recover([&](const Window& w) {
@@ -413,6 +428,7 @@ private slots:
     {
         TestFolder folder;
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
+        EditorDesktop desktop;
         const auto restore = useEditor(folder.file(QStringLiteral("no-such-editor")).toUtf8());
         Dialogs::Responder responder;
         Library library(folder);

@@ -2,6 +2,8 @@
 #include "platform/AppError.h"
 #include "store/SWSystem.h"
 
+#include <QTimer>
+
 class TestSWSystem : public QObject
 {
     Q_OBJECT
@@ -105,6 +107,22 @@ private slots:
         folder.write(name, "x\n");
         SWSystem::RunProcess(folder.file(QStringLiteral("edit.sh")), QStringList{folder.file(name)}, true);
         QCOMPARE(folder.read(name), QByteArray("x\nedited\n"));
+    }
+
+    // While the program runs, timers and painting go on; the call still returns only at its end.
+    void runProcessKeepsTheEventsGoing()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\nsleep 0.5\necho edited >> \"$1\"\n");
+        QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        folder.write(QStringLiteral("a.dat"), "x\n");
+        QByteArray seenWhileWaiting = "nothing ran";
+        QTimer::singleShot(50, [&] { seenWhileWaiting = folder.read(QStringLiteral("a.dat")); });
+        SWSystem::RunProcess(folder.file(QStringLiteral("edit.sh")),
+                             QStringList{folder.file(QStringLiteral("a.dat"))}, true);
+        QCOMPARE(seenWhileWaiting, QByteArray("x\n"));
+        QCOMPARE(folder.read(QStringLiteral("a.dat")), QByteArray("x\nedited\n"));
     }
 
     void runProcessFailureText()
