@@ -1,12 +1,15 @@
 # Sources of one feature; paths are relative to src/.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Sql)
+# The connection gets a Unicode case fold and the list collation through SQLite's own interface; Qt's
+# driver uses the same system library.
+find_package(SQLite3 REQUIRED)
 list(APPEND QUORREL_CORE_SOURCES
   tools/LinkReferenceBook.h tools/LinkReferenceBook.cpp
   tools/LinkReferenceQuery.h tools/LinkReferenceQuery.cpp
   tools/LinkReferenceTable.h tools/LinkReferenceTable.cpp)
 list(APPEND QUORREL_GUI_SOURCES
   tools/LinkReferencePage.h tools/LinkReferencePage.cpp tools/LinkReferencePage.ui)
-list(APPEND QUORREL_CORE_LIBS Qt6::Sql)
+list(APPEND QUORREL_CORE_LIBS Qt6::Sql SQLite::SQLite3)
 
 # The workbook shipped beside the program, built from its text sources. The interpreter is Debian's,
 # which has python3-xlwt.

@@ -1,15 +1,19 @@
 #include "tools/LinkReferenceBook.h"
 
 #include "platform/AppError.h"
+#include "platform/LinkOrder.h"
+#include "tools/LinkReferenceQuery.h"
 
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <freexl.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -90,6 +94,44 @@ QVariant cellValue(const void* handle, unsigned row, unsigned short column)
     }
 }
 
+QString text16(const void* data, int bytes)
+{
+    return QString(reinterpret_cast<const QChar*>(data), bytes / int(sizeof(QChar)));
+}
+
+// casefold(text): the text with every letter case-folded; NULL stays NULL.
+void caseFold(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const void* data = sqlite3_value_text16(arguments[0]);
+    const QString folded = text16(data, sqlite3_value_bytes16(arguments[0])).toCaseFolded();
+    sqlite3_result_text16(context, folded.utf16(), int(folded.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+int listOrder(void*, int leftBytes, const void* left, int rightBytes, const void* right)
+{
+    return LinkOrder::compare(text16(left, leftBytes), text16(right, rightBytes));
+}
+
+// The fold function and the list collation on the connection's SQLite handle.
+bool addFunctions(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!sqlite)
+        return false;
+    return sqlite3_create_function_v2(sqlite, LinkReference::kFoldFunction, 1,
+                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, caseFold, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_collation_v2(sqlite, LinkReference::kListCollation, SQLITE_UTF16, nullptr,
+                                       listOrder, nullptr) == SQLITE_OK;
+}
+
 [[noreturn]] void sqlFailed(const QString& path, const QSqlError& error)
 {
     throw AppError::cannotOpen(path, error.text());
@@ -141,11 +183,17 @@ void LinkReferenceBook::open()
         throw AppError::cannotOpen(m_path, readerText(rc));
 
     close();
+    bool functionsAdded = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(QStringLiteral(":memory:"));
         if (!db.open())
             sqlFailed(m_path, db.lastError());
+        functionsAdded = addFunctions(db);
+    }
+    if (!functionsAdded) {
+        close();
+        throw AppError::cannotOpen(m_path, QStringLiteral("The database driver cannot compare texts."));
     }
     QStringList sheets;
     try {

@@ -169,13 +169,6 @@ const QStringList& countries()
     return names;
 }
 
-QString quoted(const QString& text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
 QString tableName(const QString& category)
 {
     // The brackets cannot be escaped in the query, so only our own names, none holding "]", go inside.
@@ -186,26 +179,42 @@ QString tableName(const QString& category)
 
 QString subCategoryQuery(const QString& category)
 {
-    return QStringLiteral("Select Distinct SubCat FROM ") + tableName(category);
+    return QStringLiteral("Select Distinct SubCat FROM %1 ORDER BY SubCat COLLATE %2")
+        .arg(tableName(category), QLatin1String(kListCollation));
 }
 
-QString subCategoryFilter(const QString& subCategory)
+QString containsPattern(const QString& text)
+{
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : text.toCaseFolded()) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+Filter subCategoryFilter(const QString& subCategory)
 {
     if (subCategory.isEmpty())
         return {};
-    return QStringLiteral("SubCat=") + quoted(subCategory);
+    return {QStringLiteral("SubCat = ?"), {subCategory}};
 }
 
-QString filter(const QString& subCategory, const QString& name, const QString& country)
+Filter filter(const QString& subCategory, const QString& name, const QString& country)
 {
-    QString result = subCategoryFilter(subCategory);
-    const auto append = [&result](const QString& condition) {
-        result += result.isEmpty() ? condition : QStringLiteral(" and ") + condition;
+    Filter result = subCategoryFilter(subCategory);
+    const auto contains = [&result](const char* field, const QString& text) {
+        if (text.isEmpty())
+            return;
+        if (!result.condition.isEmpty())
+            result.condition += QStringLiteral(" AND ");
+        result.condition += QStringLiteral("%1(%2) LIKE ? ESCAPE '\\'")
+                                .arg(QLatin1String(kFoldFunction), QLatin1String(field));
+        result.values.append(containsPattern(text));
     };
-    if (!name.isEmpty())
-        append(QStringLiteral("WebsiteName like ") + quoted(QLatin1Char('%') + name + QLatin1Char('%')));
-    if (!country.isEmpty())
-        append(QStringLiteral("CountryName like ") + quoted(QLatin1Char('%') + country + QLatin1Char('%')));
+    contains("WebsiteName", name);
+    contains("CountryName", country);
     return result;
 }
 

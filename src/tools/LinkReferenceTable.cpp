@@ -28,15 +28,19 @@ QString title(const QString& field)
 
 LinkReferenceTable::LinkReferenceTable(QObject* parent) : QSqlQueryModel(parent) {}
 
-void LinkReferenceTable::select(const QString& filter)
+void LinkReferenceTable::select(const LinkReference::Filter& filter)
 {
     QString statement = QStringLiteral("SELECT * FROM ") + LinkReference::tableName(m_category);
-    if (!filter.isEmpty())
-        statement += QStringLiteral(" WHERE ") + filter;
+    if (!filter.condition.isEmpty())
+        statement += QStringLiteral(" WHERE ") + filter.condition;
     // Run the query before handing it to the model: a model given a failed query drops its rows.
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(false);
-    if (!query.exec(statement))
+    if (!query.prepare(statement))
+        throw AppError(query.lastError().text());
+    for (qsizetype i = 0; i < filter.values.size(); ++i)
+        query.bindValue(int(i), filter.values.at(i));
+    if (!query.exec())
         throw AppError(query.lastError().text());
     setQuery(std::move(query));
     // The grid shows every site at once; the workbook is small.
@@ -44,7 +48,7 @@ void LinkReferenceTable::select(const QString& filter)
         fetchMore();
 }
 
-void LinkReferenceTable::setFilter(const QString& filter)
+void LinkReferenceTable::setFilter(const LinkReference::Filter& filter)
 {
     if (m_active)
         select(filter);

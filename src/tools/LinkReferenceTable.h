@@ -1,13 +1,15 @@
 #pragma once
 
+#include "tools/LinkReferenceQuery.h"
+
 #include <QSqlQueryModel>
 #include <QString>
 
 class QSqlDatabase;
 
 // The sites of one worksheet that pass the table's filter, as the grid shows them. The filter is an SQL
-// condition; a changed filter on an open table is applied at once, and one the database rejects leaves
-// the filter and the rows as they were.
+// condition with its values bound apart; a changed filter on an open table is applied at once, and one the
+// database rejects leaves the filter and the rows as they were.
 class LinkReferenceTable final : public QSqlQueryModel
 {
     Q_OBJECT
@@ -19,9 +21,9 @@ public:
     void setTableName(const QString& category) { m_category = category; }
     QString tableName() const { return m_category; }
 
-    QString filter() const { return m_filter; }
+    LinkReference::Filter filter() const { return m_filter; }
     // Throws AppError with the database's message when the table is open and the filter is rejected.
-    void setFilter(const QString& filter);
+    void setFilter(const LinkReference::Filter& filter);
 
     // Throws AppError with the database's message (a missing worksheet, say); the table stays closed.
     void open();
@@ -36,10 +38,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void select(const QString& filter);
+    void select(const LinkReference::Filter& filter);
 
     QString m_connection;
     QString m_category;
-    QString m_filter;
+    LinkReference::Filter m_filter;
     bool m_active = false;
 };

@@ -39,39 +39,40 @@ class TestLinkReference : public QObject
     Q_OBJECT
 
 private slots:
+    // Typed texts reach the database as values, never as part of the statement.
     // clang-format off
-    void filterTexts_data()
+    void filterConditions_data()
     {
         QTest::addColumn<QString>("subCat");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("country");
-        QTest::addColumn<QString>("expected");
-        // clang-format off
-        QTest::newRow("sub-category alone") << "Hiking" << "" << "" << "SubCat='Hiking'";
-        QTest::newRow("quote in sub-category") << "Walker's" << "" << "" << "SubCat='Walker''s'";
-        QTest::newRow("name") << "Hiking" << "Trail" << ""
-                              << "SubCat='Hiking' and WebsiteName like '%Trail%'";
-        QTest::newRow("both") << "Hiking" << "Trail" << "USA"
-                          << "SubCat='Hiking' and WebsiteName like '%Trail%' and CountryName like '%USA%'";
-        QTest::newRow("country All is text") << "Hiking" << "" << "All"
-                                             << "SubCat='Hiking' and CountryName like '%All%'";
-        QTest::newRow("not trimmed") << "Hiking" << " a " << ""
-                                     << "SubCat='Hiking' and WebsiteName like '% a %'";
-        QTest::newRow("injection stays a literal") << "Hiking" << "x' or '1'='1" << ""
-                              << "SubCat='Hiking' and WebsiteName like '%x'' or ''1''=''1%'";
-        QTest::newRow("no sub-category") << "" << "Yoga" << "India"
-                              << "WebsiteName like '%Yoga%' and CountryName like '%India%'";
-        QTest::newRow("nothing") << "" << "" << "" << "";
-        // clang-format on
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariantList>("values");
+        const QString name = QStringLiteral("casefold(WebsiteName) LIKE ? ESCAPE '\\'");
+        const QString country = QStringLiteral("casefold(CountryName) LIKE ? ESCAPE '\\'");
+        QTest::newRow("sub-category alone") << "Walker's" << "" << "" << "SubCat = ?" << QVariantList{"Walker's"};
+        QTest::newRow("both texts") << "Hiking" << "Trail" << "USA" << "SubCat = ? AND " + name + " AND " + country
+                                    << QVariantList{"Hiking", "%trail%", "%usa%"};
+        QTest::newRow("not trimmed") << "Hiking" << " a " << "" << "SubCat = ? AND " + name
+                                     << QVariantList{"Hiking", "% a %"};
+        QTest::newRow("quotes are text") << "Hiking" << "x' or '1'='1" << "" << "SubCat = ? AND " + name
+                                         << QVariantList{"Hiking", "%x' or '1'='1%"};
+        QTest::newRow("wildcards are text") << "" << "100%_\\" << "" << name << QVariantList{"%100\\%\\_\\\\%"};
+        QTest::newRow("no sub-category") << "" << "Yoga" << "India" << name + " AND " + country
+                                         << QVariantList{"%yoga%", "%india%"};
+        QTest::newRow("nothing") << "" << "" << "" << "" << QVariantList();
     }
     // clang-format on
-    void filterTexts()
+    void filterConditions()
     {
         QFETCH(QString, subCat);
         QFETCH(QString, name);
         QFETCH(QString, country);
-        QFETCH(QString, expected);
-        QCOMPARE(LinkReference::filter(subCat, name, country), expected);
+        QFETCH(QString, condition);
+        QFETCH(QVariantList, values);
+        const LinkReference::Filter filter = LinkReference::filter(subCat, name, country);
+        QCOMPARE(filter.condition, condition);
+        QCOMPARE(filter.values, values);
     }
 
     // clang-format off
@@ -80,9 +81,9 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("expected");
         // clang-format off
-        QTest::newRow("plain") << "Adventure" << "Select Distinct SubCat FROM [Adventure$]";
+        QTest::newRow("plain") << "Adventure" << "Select Distinct SubCat FROM [Adventure$] ORDER BY SubCat COLLATE linkorder";
         QTest::newRow("apostrophe") << "City & It's History (C)"
-                                    << "Select Distinct SubCat FROM [City & It's History (C)$]";
+                                    << "Select Distinct SubCat FROM [City & It's History (C)$] ORDER BY SubCat COLLATE linkorder";
         QTest::newRow("bracket ends the name") << "Adventure$]; DROP TABLE [Yoga" << "";
         QTest::newRow("bracket alone") << "Adventure]" << "";
         QTest::newRow("not ours") << "Unknown" << "";
@@ -160,30 +161,57 @@ private slots:
     }
 
     // clang-format off
-    void injectedNameFiltersAsText_data()
+    void filterFindsTheTypedText_data()
     {
+        QTest::addColumn<QString>("subCat");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("country");
         QTest::addColumn<QStringList>("expected");
-        // clang-format off
-        QTest::newRow("injection") << "x' or '1'='1" << QStringList();
-        QTest::newRow("apostrophe") << "Walker's" << QStringList{"Walker's Britain"};
-        QTest::newRow("any case") << "TRAIL" << QStringList{"Trail Finder", "All Trails India"};
-        // clang-format on
+        QTest::newRow("injection") << "Hiking" << "x' or '1'='1" << "" << QStringList();
+        QTest::newRow("apostrophe") << "Hiking" << "Walker's" << "" << QStringList{"Walker's Britain"};
+        QTest::newRow("any case") << "Hiking" << "TRAIL" << "" << QStringList{"Trail Finder", "All Trails India"};
+        QTest::newRow("case of an accented letter") << "Europe" << "élysée" << "" << QStringList{"Élysée Tours"};
+        QTest::newRow("accented capitals typed") << "Europe" << "ÉLYSÉE" << "" << QStringList{"Élysée Tours"};
+        QTest::newRow("accent not ignored") << "Europe" << "elysee" << "" << QStringList();
+        QTest::newRow("percent sign is text") << "Europe" << "%" << "" << QStringList{"100% Roma"};
+        QTest::newRow("underscore is text") << "Europe" << "a_" << "" << QStringList{"Roma_Antica"};
+        QTest::newRow("backslash is text") << "Europe" << "\\" << "" << QStringList();
+        QTest::newRow("country in any case") << "Europe" << "" << "FRANCE"
+                                             << QStringList{"Paris History", "Élysée Tours"};
+        QTest::newRow("both") << "Europe" << "roma" << "italy" << QStringList{"100% Roma", "Roma_Antica"};
     }
     // clang-format on
-    void injectedNameFiltersAsText()
+    void filterFindsTheTypedText()
     {
+        QFETCH(QString, subCat);
         QFETCH(QString, name);
+        QFETCH(QString, country);
         QFETCH(QStringList, expected);
         LinkReferenceBook book;
         book.setDataSource(QStringLiteral(LINKREF_FIXTURE));
         book.open();
         LinkReferenceTable table;
         table.setConnectionName(book.connectionName());
-        table.setTableName(QStringLiteral("Adventure"));
+        table.setTableName(subCat == QLatin1String("Hiking") ? QStringLiteral("Adventure")
+                                                             : QStringLiteral("City & It's History (C)"));
         table.open();
-        table.setFilter(LinkReference::filter(QStringLiteral("Hiking"), name, QString()));
+        table.setFilter(LinkReference::filter(subCat, name, country));
         QCOMPARE(column(table, QStringLiteral("WebsiteName")), expected);
+    }
+
+    // Sub-categories come each once, in the order of the program's lists: letter case and accents do not
+    // put a name after all the others.
+    void subCategoriesSorted()
+    {
+        LinkReferenceBook book;
+        book.setDataSource(QStringLiteral(LINKREF_FIXTURE));
+        book.open();
+        QSqlQuery query(book.database());
+        QVERIFY(query.exec(LinkReference::subCategoryQuery(QStringLiteral("City & It's History (C)"))));
+        QStringList subCats;
+        while (query.next())
+            subCats.append(query.value(0).toString());
+        QCOMPARE(subCats, (QStringList{"africa", "Asia", "États", "Europe"}));
     }
 
     void rejectedFilterKeepsRows()
@@ -194,10 +222,10 @@ private slots:
         LinkReferenceTable table;
         table.setConnectionName(book.connectionName());
         table.setTableName(QStringLiteral("Adventure"));
-        table.setFilter(LinkReference::subCategoryFilter(QStringLiteral("Diving")));
+        table.setFilter(LinkReference::subCategoryFilter(QStringLiteral("Scuba")));
         table.open();
         QCOMPARE(table.rowCount(), 3);
-        const QString before = table.filter();
+        const LinkReference::Filter before = table.filter();
         try {
             table.setFilter(
                 LinkReference::filter(QStringLiteral("Hiking"), QString(), QStringLiteral("USA")));

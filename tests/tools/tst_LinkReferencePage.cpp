@@ -76,8 +76,8 @@ struct Page
 
 const QStringList kHiking = {QStringLiteral("Trail Finder"), QStringLiteral("Walker's Britain"),
                              QStringLiteral("All Trails India"), QStringLiteral("Hike Canada")};
-const QStringList kDiving = {QStringLiteral("PADI"), QStringLiteral("Diver's Alert Network"),
-                             QStringLiteral("Reef Australia")};
+const QStringList kScuba = {QStringLiteral("PADI"), QStringLiteral("Diver's Alert Network"),
+                            QStringLiteral("Reef Australia")};
 
 } // namespace
 
@@ -99,7 +99,7 @@ private slots:
         p.open();
         QCOMPARE(dialogs.errors(), QStringList());
         QCOMPARE(p.lrCat()->currentItem()->text(), QStringLiteral("Adventure"));
-        QCOMPARE(p.subCats(), QStringList({QStringLiteral("Hiking"), QStringLiteral("Diving")}));
+        QCOMPARE(p.subCats(), QStringList({QStringLiteral("Hiking"), QStringLiteral("Scuba")}));
         QCOMPARE(p.lstSubCat()->currentRow(), 0);
         QCOMPARE(p.names(), kHiking);
 
@@ -126,16 +126,16 @@ private slots:
         Dialogs::Responder dialogs;
         Page p;
         p.open();
-        p.chooseSubCat(QStringLiteral("Diving"));
+        p.chooseSubCat(QStringLiteral("Scuba"));
         QVERIFY(QFile::remove(p.folder.file(QStringLiteral("LinkReference.db"))));
         p.open();
         p.chooseCategory(QStringLiteral("Yoga"));
         p.chooseCategory(QStringLiteral("Adventure"));
-        p.chooseSubCat(QStringLiteral("Diving"));
+        p.chooseSubCat(QStringLiteral("Scuba"));
         p.open();
         QCOMPARE(dialogs.errors(), QStringList());
-        QCOMPARE(p.lstSubCat()->currentItem()->text(), QStringLiteral("Diving"));
-        QCOMPARE(p.names(), kDiving);
+        QCOMPARE(p.lstSubCat()->currentItem()->text(), QStringLiteral("Scuba"));
+        QCOMPARE(p.names(), kScuba);
     }
 
     // clang-format off
@@ -160,7 +160,7 @@ private slots:
         Dialogs::Responder dialogs;
         Page p;
         p.open();
-        p.chooseSubCat(QStringLiteral("Diving"));
+        p.chooseSubCat(QStringLiteral("Scuba"));
         p.fltName()->setText(QStringLiteral("Trail"));
         p.fltCountry()->setEditText(QStringLiteral("USA"));
         p.chkAF()->setChecked(autoFilter);
@@ -249,8 +249,9 @@ private slots:
         QTest::addColumn<QStringList>("subCats");
         QTest::addColumn<QStringList>("expected");
         // clang-format off
-        QTest::newRow("apostrophe") << "City & It's History (C)" << QStringList{"Europe", "Asia"}
-                                    << QStringList{"Rome's Past", "Paris History"};
+        QTest::newRow("apostrophe, sub-categories sorted") << "City & It's History (C)"
+                                    << QStringList{"africa", "Asia", "États", "Europe"}
+                                    << QStringList{"Cairo Old Town"};
         QTest::newRow("no sub-categories") << "Yoga" << QStringList()
                                            << QStringList{"Yoga Journal", "Yoga Alliance", "Art of Living"};
         // clang-format on
