@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
+#include "store/SWSystem.h"
 #include "ui_MyLinksPage.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ bool isIdCharacter(QChar c)
 
 MyLinksPage::MyLinksPage(const PageContext& context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::MyLinksPage>()), m_context(context),
-      m_worker(new MyLinksWorker(this)), m_tempFolder(QDir::tempPath())
+      trdML(new MyLinksWorker(this)), m_tempFolder(TempFolder2())
 {
     initMyLinksResources();
     m_ui->setupUi(this);
@@ -69,8 +70,8 @@ MyLinksPage::MyLinksPage(const PageContext& context, QWidget* parent)
     connect(m_ui->sBitBtn22, &QPushButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn22Click));
     connect(m_ui->sBitBtn23, &QPushButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn23Click));
     connect(m_ui->sBitBtn24, &QToolButton::clicked, this, guarded(this, &MyLinksPage::sBitBtn24Click));
-    connect(m_worker, &MyLinksWorker::progressed, m_ui->pbML, &QProgressBar::setValue);
-    connect(m_worker, &MyLinksWorker::completed, this, guarded(this, &MyLinksPage::trdMLWorkComplete));
+    connect(trdML, &MyLinksWorker::progressed, m_ui->pbML, &QProgressBar::setValue);
+    connect(trdML, &MyLinksWorker::completed, this, guarded(this, &MyLinksPage::trdMLWorkComplete));
     m_fillTimer = new QTimer(this);
     m_fillTimer->setInterval(0);
     connect(m_fillTimer, &QTimer::timeout, this, guarded([this] { fillSome(kFillRows); }));
@@ -80,7 +81,7 @@ MyLinksPage::~MyLinksPage() = default;
 
 bool MyLinksPage::isExporting() const
 {
-    return m_worker->isWorking();
+    return trdML->isWorking();
 }
 
 void MyLinksPage::refillCategories()
@@ -182,10 +183,10 @@ void MyLinksPage::showEvent(QShowEvent* event)
 
 void MyLinksPage::FormClose()
 {
-    if (!m_worker->isWorking())
+    if (!trdML->isWorking())
         return;
-    m_worker->requestCancel();
-    m_worker->waitForEnd();
+    trdML->requestCancel();
+    trdML->waitForEnd();
 }
 
 QStringList MyLinksPage::categoryNames() const
@@ -202,7 +203,12 @@ QString MyLinksPage::dataPath() const
     return m_context.library ? m_context.library->store().dataPath() : QString();
 }
 
-QByteArray MyLinksPage::templatePage() const
+QString MyLinksPage::TempFolder2()
+{
+    return SWSystem::GetTempDir();
+}
+
+QByteArray MyLinksPage::mxStorage1() const
 {
     QFile item(kTemplateItem);
     if (!item.open(QIODevice::ReadOnly))
@@ -212,8 +218,8 @@ QByteArray MyLinksPage::templatePage() const
 
 void MyLinksPage::sBitBtn20Click()
 {
-    if (m_worker->isWorking()) {
-        m_worker->requestCancel();
+    if (trdML->isWorking()) {
+        trdML->requestCancel();
         return;
     }
     // The export works on the list as it stands now; the list stays free to change under it.
@@ -223,12 +229,12 @@ void MyLinksPage::sBitBtn20Click()
         const QListWidgetItem* item = m_ui->MLCat->item(row);
         items.append({item->text(), item->checkState() == Qt::Checked});
     }
-    auto job = std::make_unique<MyLinksExport>(LinkStore(dataPath()), items, templatePage(), m_tempFolder);
+    auto job = std::make_unique<MyLinksExport>(LinkStore(dataPath()), items, mxStorage1(), m_tempFolder);
     job->setStepHook(m_stepHook);
     m_ui->pbML->setRange(0, MyLinks::progressMaximum(int(items.size())));
     m_ui->pbML->setValue(0);
     m_ui->txtID->setEnabled(false);
-    m_worker->start(std::move(job));
+    trdML->start(std::move(job));
     m_ui->sBitBtn20->setText(kAbort);
 }
 
@@ -295,25 +301,32 @@ bool MyLinksPage::eventFilter(QObject* watched, QEvent* event)
         m_ui->MLCat->setGridSize(QSize(width, m_ui->MLCat->fontMetrics().height() + 6));
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_ui->MLCat && key->key() == Qt::Key_Space) {
-            finishFill();
-            // Space toggles the current check mark once and goes no further (no search by typed text).
-            if (QListWidgetItem* item = m_ui->MLCat->currentItem())
-                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        if (watched == m_ui->MLCat && MLCatKeyPress(key))
             return true;
-        }
-        if (watched == m_ui->txtID) {
-            // Control letters (paste, cut, select all) are typed keys too and go like every other one.
-            if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
-                key->key() <= Qt::Key_Z)
-                return true;
-            const QString text = key->text();
-            const bool passes = text.isEmpty() || key->key() == Qt::Key_Backspace ||
-                                key->key() == Qt::Key_Delete ||
-                                (text.size() == 1 && isIdCharacter(text.front()));
-            if (!passes)
-                return true;
-        }
+        if (watched == m_ui->txtID && txtIDKeyPress(key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MyLinksPage::MLCatKeyPress(const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Space)
+        return false;
+    finishFill();
+    // Space toggles the current check mark once and goes no further (no search by typed text).
+    if (QListWidgetItem* item = m_ui->MLCat->currentItem())
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    return true;
+}
+
+bool MyLinksPage::txtIDKeyPress(const QKeyEvent* key)
+{
+    // Control letters (paste, cut, select all) are typed keys too and go like every other one.
+    if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        return true;
+    const QString text = key->text();
+    const bool passes = text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                        (text.size() == 1 && isIdCharacter(text.front()));
+    return !passes;
 }

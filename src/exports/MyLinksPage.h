@@ -13,6 +13,7 @@ namespace Ui {
 class MyLinksPage;
 }
 class MyLinksWorker;
+class QKeyEvent;
 class QTimer;
 
 // The My Links page (sheet shtML): the chosen categories exported into one self-contained HTML page on a
@@ -64,13 +65,20 @@ private:
     bool fillPending() const;
     void fillSome(qsizetype rows);
     void setAllChecks(const std::function<bool(bool)>& mark);
-    QByteArray templatePage() const;
+    // The stored item that carries the page template, inflated.
+    QByteArray mxStorage1() const;
+    // The system's temporary folder, where each export leaves its working copy of the template.
+    static QString TempFolder2();
+    // Keys typed into the check list and the ID box; true when the key is discarded.
+    bool MLCatKeyPress(const QKeyEvent* key);
+    bool txtIDKeyPress(const QKeyEvent* key);
     QStringList categoryNames() const;
     QString dataPath() const;
 
     std::unique_ptr<Ui::MyLinksPage> m_ui;
     PageContext m_context;
-    MyLinksWorker* m_worker = nullptr;
+    // The background worker of the export.
+    MyLinksWorker* trdML = nullptr;
     std::function<QStringList()> m_names;
     // The names MLCat was last filled from, and how many rows that gave once complete.
     QStringList m_filledFrom;

@@ -28,19 +28,22 @@ void MyLinksWorker::start(std::unique_ptr<MyLinksExport> job)
     m_cancelled = false;
     m_error.clear();
     std::shared_ptr<MyLinksExport> work(std::move(job));
-    m_thread = QThread::create([this, work] {
-        try {
-            m_cancelled = work->run(m_cancel, [this](int position) { emit progressed(position); });
-        } catch (const AppError& e) {
-            m_cancelled = true;
-            m_error = e.message();
-        } catch (const std::exception& e) {
-            m_cancelled = true;
-            m_error = QString::fromLocal8Bit(e.what());
-        }
-    });
+    m_thread = QThread::create([this, work] { trdMLWork(*work); });
     connect(m_thread, &QThread::finished, this, &MyLinksWorker::onThreadFinished, Qt::QueuedConnection);
     m_thread->start(QThread::NormalPriority);
+}
+
+void MyLinksWorker::trdMLWork(MyLinksExport& work)
+{
+    try {
+        m_cancelled = work.run(m_cancel, [this](int position) { emit progressed(position); });
+    } catch (const AppError& e) {
+        m_cancelled = true;
+        m_error = e.message();
+    } catch (const std::exception& e) {
+        m_cancelled = true;
+        m_error = QString::fromLocal8Bit(e.what());
+    }
 }
 
 void MyLinksWorker::onThreadFinished()

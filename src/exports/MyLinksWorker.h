@@ -34,6 +34,8 @@ signals:
     void completed(bool cancelled, const QString& error);
 
 private:
+    // The work handler, on the worker's thread.
+    void trdMLWork(MyLinksExport& work);
     void onThreadFinished();
 
     QThread* m_thread = nullptr;
