@@ -85,7 +85,7 @@ void addWaitOption(TextEditor::Command& command)
         command.arguments.prepend(*option);
 }
 
-bool terminalAttached()
+bool hasTerminal()
 {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
@@ -243,6 +243,32 @@ QStringList dataFolders()
 
 namespace TextEditor {
 
+namespace {
+
+// $VISUAL or $EDITOR on the file, when it can work here.
+std::optional<Command> variableCommand(const QString& filePath, bool terminalAttached)
+{
+    QStringList words = variableEditor();
+    if (words.isEmpty() || (!terminalAttached && needsTerminal(words)))
+        return std::nullopt;
+    Command command{words.takeFirst(), words};
+    addWaitOption(command);
+    command.arguments.append(QDir::toNativeSeparators(filePath));
+    return command;
+}
+
+// The desktop's default application for plain text on the file, when there is one that can work here.
+std::optional<Command> defaultCommand(const QString& filePath, bool terminalAttached)
+{
+    Command command = desktopCommand(defaultDesktopId(), filePath, terminalAttached);
+    if (command.program.isEmpty())
+        return std::nullopt;
+    addWaitOption(command);
+    return command;
+}
+
+} // namespace
+
 bool needsTerminal(const QStringList& words)
 {
     if (words.isEmpty())
@@ -366,35 +392,37 @@ QString defaultDesktopId()
 QList<Command> commands(const QString& filePath, bool terminalAttached)
 {
     QList<Command> result;
-    QStringList words = variableEditor();
-    if (!words.isEmpty() && (terminalAttached || !needsTerminal(words))) {
-        Command command{words.takeFirst(), words};
-        addWaitOption(command);
-        command.arguments.append(QDir::toNativeSeparators(filePath));
-        result.append(command);
-    }
-    Command desktop = desktopCommand(defaultDesktopId(), filePath, terminalAttached);
-    if (!desktop.program.isEmpty()) {
-        addWaitOption(desktop);
-        if (!result.contains(desktop))
-            result.append(desktop);
-    }
+    if (const std::optional<Command> variable = variableCommand(filePath, terminalAttached))
+        result.append(*variable);
+    if (const std::optional<Command> desktop = defaultCommand(filePath, terminalAttached);
+        desktop && !result.contains(*desktop))
+        result.append(*desktop);
     return result;
 }
 
 void edit(const QString& filePath)
 {
-    const QList<Command> tried = commands(filePath, terminalAttached());
+    const bool terminal = hasTerminal();
     std::optional<AppError> firstFailure;
-    for (const Command& command : tried) {
+    const auto started = [&firstFailure](const std::optional<Command>& command) {
+        if (!command)
+            return false;
         try {
-            SWSystem::RunProcess(command.program, command.arguments, true);
-            return;
+            SWSystem::RunProcess(command->program, command->arguments, true);
+            return true;
         } catch (const AppError& e) {
             if (!firstFailure)
                 firstFailure = e;
+            return false;
         }
-    }
+    };
+    // The desktop is asked only when the user's own editor did not start.
+    const std::optional<Command> variable = variableCommand(filePath, terminal);
+    if (started(variable))
+        return;
+    const std::optional<Command> desktop = defaultCommand(filePath, terminal);
+    if (desktop != variable && started(desktop))
+        return;
     if (firstFailure)
         throw *firstFailure;
     // No editor at all: the start of no program, which fails as a program that is not found.
