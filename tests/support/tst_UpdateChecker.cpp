@@ -275,6 +275,17 @@ private slots:
             QVERIFY2(!showsMarkup(child<QLabel>(check.window.get(), QLatin1String(name))), name);
     }
 
+    void serverHintShowsTheSettingAsWritten()
+    {
+        MakerSettings maker;
+        maker.updateServer[1] = QStringLiteral("https://<b>updates</b>.example");
+        TfrmUCheck window(nullptr, maker);
+        // The hint is markup that draws the setting's own characters.
+        QTextDocument hint;
+        hint.setHtml(child<QToolButton>(&window, QStringLiteral("srv2"))->toolTip());
+        QCOMPARE(hint.toPlainText(), QStringLiteral("Server 2 : https://<b>updates</b>.example"));
+    }
+
     void longVersionStaysInsideTheWindow()
     {
         TestServer server;
