@@ -245,8 +245,8 @@ void MyLinksPage::trdMLWorkComplete(bool cancelled, const QString& error)
         Dialogs::error(error);
     m_ui->pbML->setValue(m_ui->pbML->maximum());
     m_ui->sBitBtn20->setText(kExport);
-    Dialogs::information(cancelled ? QStringLiteral("Exporting process ABORTED!")
-                                   : QStringLiteral("Exporting Process Completed!"));
+    Dialogs::plain(cancelled ? QStringLiteral("Exporting process ABORTED!")
+                             : QStringLiteral("Exporting Process Completed!"));
 }
 
 void MyLinksPage::setAllChecks(const std::function<bool(bool)>& mark)

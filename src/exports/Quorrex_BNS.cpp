@@ -109,7 +109,7 @@ void TfrmBNS::Button2Click()
 
 void TfrmBNS::Label2DblClick()
 {
-    Dialogs::information(QString::number(m_ui->bnslist->count()));
+    Dialogs::plain(QString::number(m_ui->bnslist->count()));
 }
 
 bool TfrmBNS::eventFilter(QObject* watched, QEvent* event)

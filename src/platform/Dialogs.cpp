@@ -69,6 +69,17 @@ void information(const QString& text)
     QMessageBox::information(owner(), appTitle(), text, QMessageBox::Ok);
 }
 
+void plain(const QString& text)
+{
+    const EndNotice notice;
+    if (g_responder) {
+        g_responder->record(Kind::Plain, appTitle(), text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, appTitle(), text, QMessageBox::Ok, owner());
+    box.exec();
+}
+
 bool confirm(const QString& text)
 {
     const EndNotice notice;

@@ -17,10 +17,13 @@ enum class Kind
     Input,
     OpenFile,
     SaveFile,
-    PickFolder
+    PickFolder,
+    Plain
 };
 
 void information(const QString& text);
+// A message box without an icon, with an OK button.
+void plain(const QString& text);
 // Yes/No question with the confirmation icon; true for Yes.
 bool confirm(const QString& text);
 void error(const QString& text);
@@ -58,6 +61,7 @@ public:
     QStringList texts(Kind kind) const;
     QStringList errors() const { return texts(Kind::Error); }
     QStringList informations() const { return texts(Kind::Information); }
+    QStringList plains() const { return texts(Kind::Plain); }
     void clear() { m_shown.clear(); }
 
     // Used by the Dialogs functions.

@@ -4,6 +4,7 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/MemoryHints.h platform/MemoryHints.cpp
   platform/FileNames.h platform/FileNames.cpp
   platform/IniFile.h platform/IniFile.cpp
+  platform/SettingsFiles.h platform/SettingsFiles.cpp
   platform/UserRegistry.h platform/UserRegistry.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp

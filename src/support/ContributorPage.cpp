@@ -28,6 +28,8 @@ ContributorPage::ContributorPage(QWidget* parent)
     m_ui->nxContributor->verticalHeader()->hide();
     m_ui->pnlContributor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     SupportUi::setTextColor(m_ui->lblCName, 0xFF0000);
+    // A name from the list is shown as written, never as markup.
+    m_ui->lblCName->setTextFormat(Qt::PlainText);
     setMemoLines(m_ui->mContributor, SupportUi::contributorList());
 
     connect(m_ui->nxContributor->selectionModel(), &QItemSelectionModel::selectionChanged, this,

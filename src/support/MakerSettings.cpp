@@ -2,46 +2,65 @@
 
 #include "platform/IniFile.h"
 
+#include <iterator>
+#include <type_traits>
+
+namespace {
+
+struct Key
+{
+    const char* section;
+    const char* key;
+    QString MakerSettings::*field;
+};
+
+// Every single value of the file; the numbered ones follow in read().
+constexpr Key kKeys[] = {
+    {"Maker", "Notice", &MakerSettings::notice},
+    {"Maker", "HomePage", &MakerSettings::homePage},
+    {"Maker", "SupportPage", &MakerSettings::supportPage},
+    {"Maker", "SocialPage", &MakerSettings::socialPage},
+    {"Maker", "Forum", &MakerSettings::forum},
+    {"Maker", "FacebookShare", &MakerSettings::facebookShare},
+    {"Maker", "TwitterStatus", &MakerSettings::twitterStatus},
+    {"Maker", "AlternativeTo", &MakerSettings::alternativeTo},
+    {"Maker", "DonationPage", &MakerSettings::donationPage},
+    {"Wallets", "Bitcoin", &MakerSettings::bitcoin},
+    {"Wallets", "Litecoin", &MakerSettings::litecoin},
+    {"Wallets", "Dogecoin", &MakerSettings::dogecoin},
+    {"Wallets", "SignUp", &MakerSettings::walletSignUp},
+    {"CoinPayments", "Endpoint", &MakerSettings::coinPaymentsEndpoint},
+    {"CoinPayments", "Merchant", &MakerSettings::coinPaymentsMerchant},
+    {"CoinPayments", "SignUp", &MakerSettings::coinPaymentsSignUp},
+    {"Payeer", "SignUp", &MakerSettings::payeerSignUp},
+    {"Skrill", "Endpoint", &MakerSettings::skrillEndpoint},
+    {"Skrill", "Account", &MakerSettings::skrillAccount},
+    {"Skrill", "SignUp", &MakerSettings::skrillSignUp},
+    {"Other", "Mobile", &MakerSettings::mobileNumber},
+};
+
+constexpr int kPayeerAmounts[] = {1, 5, 10, 20, 30, 50, 100};
+static_assert(std::size(kPayeerAmounts) == std::extent_v<decltype(MakerSettings::payeerDonation)>);
+
+} // namespace
+
 MakerSettings MakerSettings::read(const QString& path)
 {
     const IniFile ini(path);
-    const auto value = [&ini](const char* section, const char* key) {
-        return ini.readString(QLatin1String(section), QLatin1String(key)).trimmed();
+    const auto value = [&ini](const QString& section, const QString& key) {
+        return ini.readString(section, key).trimmed();
     };
     MakerSettings m;
-    m.notice = value("Maker", "Notice");
-    m.homePage = value("Maker", "HomePage");
-    m.supportPage = value("Maker", "SupportPage");
-    m.socialPage = value("Maker", "SocialPage");
-    m.forum = value("Maker", "Forum");
-    m.facebookShare = value("Maker", "FacebookShare");
-    m.twitterStatus = value("Maker", "TwitterStatus");
-    m.alternativeTo = value("Maker", "AlternativeTo");
-    m.donationPage = value("Maker", "DonationPage");
-    m.updateServer[0] = value("Update", "Server1");
-    m.updateServer[1] = value("Update", "Server2");
-    m.updateServer[2] = value("Update", "Server3");
-    m.bitcoin = value("Wallets", "Bitcoin");
-    m.litecoin = value("Wallets", "Litecoin");
-    m.dogecoin = value("Wallets", "Dogecoin");
-    m.walletSignUp = value("Wallets", "SignUp");
-    m.coinPaymentsEndpoint = value("CoinPayments", "Endpoint");
-    m.coinPaymentsMerchant = value("CoinPayments", "Merchant");
-    m.coinPaymentsSignUp = value("CoinPayments", "SignUp");
-    const char* amounts[7] = {"Donate1",  "Donate5",  "Donate10", "Donate20",
-                              "Donate30", "Donate50", "Donate100"};
-    for (int i = 0; i < 7; ++i)
-        m.payeerDonation[i] = value("Payeer", amounts[i]);
-    m.payeerSignUp = value("Payeer", "SignUp");
-    m.skrillEndpoint = value("Skrill", "Endpoint");
-    m.skrillAccount = value("Skrill", "Account");
-    m.skrillSignUp = value("Skrill", "SignUp");
-    m.mobileNumber = value("Other", "Mobile");
+    for (const Key& k : kKeys)
+        m.*k.field = value(QLatin1String(k.section), QLatin1String(k.key));
+    for (int i = 0; i < int(std::size(m.updateServer)); ++i)
+        m.updateServer[i] = value(QStringLiteral("Update"), QStringLiteral("Server%1").arg(i + 1));
+    for (int i = 0; i < int(std::size(kPayeerAmounts)); ++i)
+        m.payeerDonation[i] =
+            value(QStringLiteral("Payeer"), QStringLiteral("Donate%1").arg(kPayeerAmounts[i]));
     for (int i = 1; i <= 6; ++i) {
-        const QString name =
-            ini.readString(QStringLiteral("Thanks"), QStringLiteral("Name%1").arg(i)).trimmed();
-        const QString address =
-            ini.readString(QStringLiteral("Thanks"), QStringLiteral("Address%1").arg(i)).trimmed();
+        const QString name = value(QStringLiteral("Thanks"), QStringLiteral("Name%1").arg(i));
+        const QString address = value(QStringLiteral("Thanks"), QStringLiteral("Address%1").arg(i));
         if (!name.isEmpty())
             m.thanks.append({name, address});
     }

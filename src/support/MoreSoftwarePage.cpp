@@ -22,6 +22,9 @@ MoreSoftwarePage::MoreSoftwarePage(QWidget* parent)
                                 this))
 {
     m_ui->setupUi(this);
+    // Names and descriptions come from a data file: shown as written, never as markup.
+    m_ui->lblPName->setTextFormat(Qt::PlainText);
+    m_ui->lblPDetails->setTextFormat(Qt::PlainText);
     using Kind = TextGridModel::SortKind;
     m_model->setSortKinds({Kind::TextNoCase, Kind::Text, Kind::None, Kind::Number});
     m_ui->nxMore->setModel(m_model);

@@ -15,6 +15,7 @@ constexpr unsigned kBand = 10245416;
 // A link label shows its address as its caption; without one it says so and stays inert.
 void setLinkLabel(QLabel* label, const QString& address)
 {
+    label->setTextFormat(Qt::PlainText);
     if (address.isEmpty()) {
         label->setText(QStringLiteral("not set"));
         label->setEnabled(false);
@@ -37,6 +38,8 @@ TfrmKVAbout::TfrmKVAbout(QWidget* parent, const MakerSettings& maker)
     m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
     SupportUi::setBackground(m_ui->Shape1, kBand);
     SupportUi::setTextColor(m_ui->Label3, 0xFFFFFF);
+    // The maker's values come from a file a user may replace: shown as written, never as markup.
+    m_ui->Label3->setTextFormat(Qt::PlainText);
     m_ui->Label3->setText(maker.notice);
 
     SupportUi::setAddress(m_ui->FB28, maker.socialPage, QStringLiteral("The maker's social page"));
@@ -56,6 +59,7 @@ TfrmKVAbout::TfrmKVAbout(QWidget* parent, const MakerSettings& maker)
                               m_ui->Label15, m_ui->Label17, m_ui->Label21};
     for (int i = 0; i < 6; ++i) {
         const bool listed = i < maker.thanks.size();
+        names[i]->setTextFormat(Qt::PlainText);
         names[i]->setText(listed ? maker.thanks.at(i).name.leftJustified(16) + QStringLiteral(":")
                                  : QString());
         if (listed)

@@ -2,6 +2,7 @@
 
 #include "platform/Guarded.h"
 #include "platform/PageControl.h"
+#include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 
@@ -57,7 +58,7 @@ QColor fromWindowsColor(unsigned value)
 MakerSettings maker()
 {
     initSupportResources();
-    return MakerSettings::read(QStringLiteral(":/support/maker.ini"));
+    return MakerSettings::read(SettingsFiles::path(QStringLiteral(":/support/maker.ini")));
 }
 
 QStringList moreSoftwareList()

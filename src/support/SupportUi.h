@@ -13,7 +13,8 @@ class QWidget;
 // clicks and hovers on controls that have no such signal.
 namespace SupportUi {
 
-// The maker's settings and the lists, from the resources.
+// The maker's settings (maker.ini in the program's folder, else the built-in copy) and the lists, from
+// the resources.
 MakerSettings maker();
 QStringList moreSoftwareList();
 QStringList contributorList();

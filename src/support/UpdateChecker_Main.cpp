@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextDocument>
 
 #include <cerrno>
 
@@ -24,6 +25,19 @@ constexpr unsigned kGreen = 0x008000;
 constexpr unsigned kBlue = 0xFF0000;
 constexpr unsigned kRed = 0x0000FF;
 constexpr unsigned kHeader = 10245416;
+
+const QString kNoServer =
+    QStringLiteral("The update server is not set: set Server2 in the [Update] section of "
+                   "maker.ini in the program's folder");
+
+// A hint guesses markup as a label does; a text from a settings file that looks like markup is shown
+// escaped, as written.
+QString plainHint(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
+}
 
 } // namespace
 
@@ -39,6 +53,12 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
     m_ui->lblRes->setSizePolicy(keepRoom);
     m_ui->lblRes->setMinimumWidth(m_ui->lblRes->fontMetrics().horizontalAdvance(
         QStringLiteral("NEW Updates Available, Click here to Download!")));
+    // What the server sends is shown as written, never as markup; a long version is cut to the room of
+    // its column instead of widening the window.
+    for (QLabel* label : {m_ui->lblCurrent, m_ui->lblLatest, m_ui->lblRes})
+        label->setTextFormat(Qt::PlainText);
+    m_ui->lblLatest->setSizePolicy(QSizePolicy::Ignored, m_ui->lblLatest->sizePolicy().verticalPolicy());
+    m_latestRoom = m_ui->lblRes->minimumWidth() / 2 - layout()->spacing();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The header panels keep their own colour whatever the skin says.
     SupportUi::setBackground(m_ui->Shape1, kHeader);
@@ -55,7 +75,7 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
                            .arg(servers[i]->text(), base.isEmpty() ? QStringLiteral("not set") : base);
         if (i != 1)
             hint += QStringLiteral(" (DEAD)");
-        servers[i]->setToolTip(hint);
+        servers[i]->setToolTip(plainHint(hint));
         connect(servers[i], &QToolButton::clicked, this,
                 guarded([this, button = servers[i]] { ServerSelect(button); }));
     }
@@ -82,7 +102,7 @@ void TfrmUCheck::ServerSelect(QToolButton* Sender)
     UpdateURL = base + QStringLiteral("/update.php");
     // Without a server the check cannot ask anyone.
     m_ui->BitBtn1->setEnabled(!base.isEmpty());
-    m_ui->BitBtn1->setToolTip(base.isEmpty() ? QStringLiteral("The update server is not set") : QString());
+    m_ui->BitBtn1->setToolTip(base.isEmpty() ? kNoServer : QString());
 }
 
 void TfrmUCheck::showFailure()
@@ -92,6 +112,12 @@ void TfrmUCheck::showFailure()
     SupportUi::setTextColor(m_ui->lblRes, kRed);
     m_ui->lblRes->setVisible(true);
     m_ui->lblLatest->setText(QStringLiteral("-"));
+}
+
+void TfrmUCheck::showLatest(const QString& version)
+{
+    m_ui->lblLatest->setText(
+        m_ui->lblLatest->fontMetrics().elidedText(version, Qt::ElideRight, m_latestRoom));
 }
 
 void TfrmUCheck::BitBtn1Click()
@@ -117,15 +143,15 @@ void TfrmUCheck::BitBtn1Click()
         fetched = UpdateDownloader(m_timeoutMs).DownloadToFile(UpdateURL, file);
     } catch (const std::exception&) {
         showFailure();
-        Dialogs::information(kFailedText);
+        Dialogs::plain(kFailedText);
     }
     m_ui->BitBtn1->setEnabled(true);
 
     ProgramNo = Tag & 0xFF;
     const UpdateCheck::UpdateInfo info =
         fetched ? UpdateCheck::readUpdateFile(file, ProgramNo) : UpdateCheck::UpdateInfo{};
-    m_ui->lblLatest->setText(info.version);
-    if (UpdateCheck::IsNewerVersion(m_ui->lblCurrent->text(), m_ui->lblLatest->text())) {
+    showLatest(info.version);
+    if (UpdateCheck::IsNewerVersion(m_ui->lblCurrent->text(), info.version)) {
         m_ui->lblRes->setText(QStringLiteral("NEW Updates Available, Click here to Download!"));
         m_ui->lblRes->setProperty("HelpKeyword", info.link);
         SupportUi::setTextColor(m_ui->lblRes, kGreen);
@@ -137,7 +163,7 @@ void TfrmUCheck::BitBtn1Click()
         m_ui->lblRes->setCursor(Qt::ArrowCursor);
     }
     m_ui->lblRes->setVisible(true);
-    if (m_ui->lblLatest->text() == QLatin1String("-")) {
+    if (info.version == QLatin1String("-")) {
         showFailure();
         Dialogs::error(kFailedText);
     }

@@ -39,10 +39,12 @@ public:
 private:
     void FormCreate();
     void showFailure();
+    void showLatest(const QString& version);
 
     std::unique_ptr<Ui::TfrmUCheck> m_ui;
     int ProgramNo = 0;
     QString UpdateURL;
     std::function<bool()> m_connected;
     int m_timeoutMs = 15000;
+    int m_latestRoom = 0;
 };

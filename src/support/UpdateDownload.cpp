@@ -20,19 +20,12 @@ bool UpdateDownloader::DownloadToFile(const QString& address, const QString& fil
 
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    // A server that moved to https is followed there; a check never goes on from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = manager.get(request);
 
-    // A redirect may not leave the scheme (an https check never goes on over http, nor the reverse).
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, &url](const QUrl& target) {
-        if (target.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0)
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxSize)
             reply->abort();

@@ -10,8 +10,9 @@ public:
     // transferTimeoutMs: the download fails when no byte arrives for this long.
     explicit UpdateDownloader(int transferTimeoutMs = 15000) : m_timeoutMs(transferTimeoutMs) {}
 
-    // A plain GET of an "http" or "https" address, redirects followed within the same scheme. Only a
-    // complete successful reply is written, atomically, to fileName. False on any failure.
+    // A plain GET of an "http" or "https" address; redirects are followed, except from https to http and
+    // to any other scheme. Only a complete successful reply is written, atomically, to fileName. False
+    // on any failure.
     bool DownloadToFile(const QString& address, const QString& fileName) const;
 
     // False only when the system says for sure that it has no network; where it cannot tell (no

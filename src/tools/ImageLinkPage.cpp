@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
 #include "platform/Guarded.h"
+#include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "platform/WebView.h"
@@ -47,8 +48,8 @@ ImageLinkPage::ImageLinkPage(QWidget* parent) : QWidget(parent), m_ui(std::make_
     m_ui->WB->setUserAgent(kDesktopAgent);
     // The program's folder is its data folder until the window says otherwise.
     setDataPath(QCoreApplication::applicationDirPath());
-    m_endpoint = ImageLinkHarvest::endpointFrom(
-        TextFile::splitLines(resourceText(QStringLiteral(":/imagelinks/endpoint.txt"))));
+    m_endpoint = ImageLinkHarvest::endpointFrom(TextFile::splitLines(
+        resourceText(SettingsFiles::path(QStringLiteral(":/imagelinks/ImageSearch.txt")))));
 
     connect(m_ui->sBitBtn13, &QPushButton::clicked, this, guarded(this, &ImageLinkPage::sBitBtn13Click));
     connect(m_ui->TTS, &QLineEdit::returnPressed, this, guarded(this, &ImageLinkPage::sBitBtn13Click));

@@ -2,6 +2,8 @@
 
 #include "platform/AppError.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -45,8 +47,74 @@ void runJob(QKeychain::Job& job)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// The fallback file is created before QtKeychain writes to it, readable by the user alone; later saves
-// keep those permissions.
+// True when a keychain service runs on the session bus or can be started there. QtKeychain reports a
+// bus without any keychain service as an ordinary error, so that case is told apart here.
+bool keychainServiceExists()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;
+    if (!names)
+        return false;
+    const QStringList startable = names->activatableServiceNames().value();
+    for (const char* name :
+         {"org.freedesktop.secrets", "org.kde.kwalletd6", "org.kde.kwalletd5", "org.kde.kwalletd"}) {
+        const QString service = QLatin1String(name);
+        if (startable.contains(service) || names->isServiceRegistered(service).value())
+            return true;
+    }
+    return false;
+}
+
+class DesktopKeychain final : public KeychainBackend
+{
+public:
+    Answer read(const QString& service, const QString& key) override
+    {
+        QKeychain::ReadPasswordJob job(service);
+        job.setKey(key);
+        runJob(job);
+        Answer answer = answerOf(job);
+        if (answer.outcome == Outcome::Done)
+            answer.text = job.textData();
+        return answer;
+    }
+
+    Answer write(const QString& service, const QString& key, const QString& value) override
+    {
+        QKeychain::WritePasswordJob job(service);
+        job.setKey(key);
+        job.setTextData(value);
+        runJob(job);
+        return answerOf(job);
+    }
+
+    Answer remove(const QString& service, const QString& key) override
+    {
+        QKeychain::DeletePasswordJob job(service);
+        job.setKey(key);
+        runJob(job);
+        return answerOf(job);
+    }
+
+private:
+    static Answer answerOf(const QKeychain::Job& job)
+    {
+        switch (job.error()) {
+        case QKeychain::NoError:
+            return {};
+        case QKeychain::EntryNotFound:
+            return {Outcome::NotFound, {}, job.errorString()};
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return {Outcome::NoKeychain, {}, job.errorString()};
+        default:
+            return {keychainServiceExists() ? Outcome::Failed : Outcome::NoKeychain, {}, job.errorString()};
+        }
+    }
+};
+
+// The fallback file is created before it is written, readable by the user alone; later saves keep
+// those permissions.
 void restrictFallbackFile()
 {
     const QString path = KeychainAccountStore::fallbackFile();
@@ -63,7 +131,18 @@ AppError keychainError(const char* what, const QString& key, const QString& reas
     return AppError(QStringLiteral("The keychain could not %1 the account value \"%2\": %3")
                         .arg(QLatin1String(what), key, reason));
 }
+
+QString fallbackKey(const QString& service, const QString& key)
+{
+    return service + QLatin1Char('/') + key;
+}
+
 } // namespace
+
+std::unique_ptr<KeychainBackend> KeychainBackend::desktop()
+{
+    return std::make_unique<DesktopKeychain>();
+}
 
 AccountStore& AccountStore::standard()
 {
@@ -83,7 +162,10 @@ AccountStore::Override::~Override()
     g_override = m_previous;
 }
 
-KeychainAccountStore::KeychainAccountStore(QString service) : m_service(std::move(service)) {}
+KeychainAccountStore::KeychainAccountStore(QString service, std::unique_ptr<KeychainBackend> backend)
+    : m_service(std::move(service)), m_backend(std::move(backend))
+{
+}
 
 QString KeychainAccountStore::fallbackFile()
 {
@@ -91,33 +173,22 @@ QString KeychainAccountStore::fallbackFile()
            QStringLiteral("/Dorvex/QuorrelAccounts.ini");
 }
 
-namespace {
-
-// A keychain that answers but refuses is a failure to report; one that is not there (no service, no
-// library, no session bus) sends the values to the fallback file.
-bool keychainMissing(QKeychain::Error error)
-{
-    return error != QKeychain::NoError && error != QKeychain::EntryNotFound &&
-           error != QKeychain::AccessDenied;
-}
-
-QString fallbackKey(const QString& service, const QString& key)
-{
-    return service + QLatin1Char('/') + key;
-}
-
-} // namespace
-
 KeychainAccountStore::Read KeychainAccountStore::read(const QString& key) const
 {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(key);
-    runJob(job);
-    if (job.error() == QKeychain::NoError)
-        return {true, job.textData()};
-    // A value that cannot be read is not sent as an empty one: the user would get a wrong short link.
-    if (job.error() == QKeychain::AccessDenied)
-        throw keychainError("read", key, job.errorString());
+    const KeychainBackend::Answer answer = m_backend->read(m_service, key);
+    switch (answer.outcome) {
+    case KeychainBackend::Outcome::Done:
+        return {true, answer.text};
+    case KeychainBackend::Outcome::Failed:
+        // A value that cannot be read is not sent as an empty one: the user would get a wrong short link.
+        throw keychainError("read", key, answer.reason);
+    case KeychainBackend::Outcome::NotFound:
+    case KeychainBackend::Outcome::NoKeychain:
+        break;
+    }
+    // Values stored while this machine had no keychain.
+    if (!QFileInfo::exists(fallbackFile()))
+        return {};
     const QSettings fallback(fallbackFile(), QSettings::IniFormat);
     const QVariant value = fallback.value(fallbackKey(m_service, key));
     if (!value.isValid())
@@ -137,16 +208,14 @@ bool KeychainAccountStore::isStored(const QString& key) const
 
 void KeychainAccountStore::store(const QString& key, const QString& value)
 {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setKey(key);
-    job.setTextData(value);
-    runJob(job);
-    if (job.error() == QKeychain::NoError) {
+    const KeychainBackend::Answer answer = m_backend->write(m_service, key, value);
+    if (answer.outcome == KeychainBackend::Outcome::Done) {
         removeFallback(key);
         return;
     }
-    if (!keychainMissing(job.error()))
-        throw keychainError("store", key, job.errorString());
+    // A keychain that is there but fails keeps the secret out of every file.
+    if (answer.outcome != KeychainBackend::Outcome::NoKeychain)
+        throw keychainError("store", key, answer.reason);
     restrictFallbackFile();
     QSettings fallback(fallbackFile(), QSettings::IniFormat);
     fallback.setValue(fallbackKey(m_service, key), value);
@@ -158,11 +227,9 @@ void KeychainAccountStore::store(const QString& key, const QString& value)
 
 void KeychainAccountStore::remove(const QString& key)
 {
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(key);
-    runJob(job);
-    if (job.error() == QKeychain::AccessDenied)
-        throw keychainError("remove", key, job.errorString());
+    const KeychainBackend::Answer answer = m_backend->remove(m_service, key);
+    if (answer.outcome == KeychainBackend::Outcome::Failed)
+        throw keychainError("remove", key, answer.reason);
     removeFallback(key);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/ServiceAccountsDialog.h"
 
+#include "platform/AppError.h"
 #include "platform/Guarded.h"
 #include "tools/ServiceAccounts.h"
 
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 // The rows follow the list of account values, so the dialog is built here rather than in a form.
 ServiceAccountsDialog::ServiceAccountsDialog(AccountStore& store, QWidget* parent)
@@ -51,29 +54,64 @@ ServiceAccountsDialog::ServiceAccountsDialog(AccountStore& store, QWidget* paren
     runGuarded([this] { showState(); });
 }
 
+namespace {
+
+// Runs step and keeps its error for later, so one failing field does not stop the others.
+void collect(QStringList& errors, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const AppError& e) {
+        errors.append(e.message());
+    }
+}
+
+void throwCollected(const QStringList& errors)
+{
+    if (!errors.isEmpty())
+        throw AppError(errors.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 void ServiceAccountsDialog::showState()
 {
+    QStringList errors;
     for (const Row& row : m_rows) {
-        const bool stored = m_store.isStored(row.key);
-        row.state->setText(stored ? QStringLiteral("stored") : QStringLiteral("not stored"));
-        row.edit->setPlaceholderText(stored ? QStringLiteral("type to replace") : QString());
-        row.remove->setEnabled(stored);
+        // A value the keychain cannot tell about is neither stored nor missing.
+        row.state->setText(QStringLiteral("unknown"));
+        row.edit->setPlaceholderText(QString());
+        row.remove->setEnabled(false);
+        collect(errors, [&] {
+            const bool stored = m_store.isStored(row.key);
+            row.state->setText(stored ? QStringLiteral("stored") : QStringLiteral("not stored"));
+            row.edit->setPlaceholderText(stored ? QStringLiteral("type to replace") : QString());
+            row.remove->setEnabled(stored);
+        });
     }
+    throwCollected(errors);
 }
 
 void ServiceAccountsDialog::btnSaveClick()
 {
+    QStringList errors;
     for (const Row& row : m_rows) {
         if (row.edit->text().isEmpty())
             continue;
-        m_store.store(row.key, row.edit->text());
-        row.edit->clear();
+        // A value that was not stored stays in its field, so the user can try again.
+        collect(errors, [&] {
+            m_store.store(row.key, row.edit->text());
+            row.edit->clear();
+        });
     }
-    showState();
+    collect(errors, [this] { showState(); });
+    throwCollected(errors);
 }
 
 void ServiceAccountsDialog::removeClick(int field)
 {
-    m_store.remove(m_rows.at(field).key);
-    showState();
+    QStringList errors;
+    collect(errors, [&] { m_store.remove(m_rows.at(field).key); });
+    collect(errors, [this] { showState(); });
+    throwCollected(errors);
 }

@@ -6,8 +6,9 @@
 #include <QList>
 #include <QString>
 
-// The service tables the program carries in its resources: the share table, the shortener buttons and
-// the online services' endpoints. The last two are read once; a damaged file throws AppError at each use.
+// The service tables: the share table, the shortener buttons and the online services' endpoints, each
+// from the file of its name in the program's folder when one is there, else from the built-in copy. The
+// last two are read once per file; a damaged file throws AppError at each use.
 namespace ServiceData {
 
 QString shareTablePath();

@@ -114,7 +114,7 @@ private slots:
         f.check(0, true);
         f.check(2, true);
         QTest::mouseClick(f.ui().sBitBtn20, Qt::LeftButton);
-        QTRY_COMPARE(f.dialogs.informations(), QStringList{kCompleted});
+        QTRY_COMPARE(f.dialogs.plains(), QStringList{kCompleted});
         const QString page = f.onlyOutput();
         QVERIFY(page.contains(QStringLiteral("3 Links in 2 Categories")));
         QVERIFY(page.contains(QStringLiteral("\"ROOT\\\\Alpha*0*\"")));
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(list->item(1)->text(), QStringLiteral("Tools"));
         child<QPushButton>(&page, QStringLiteral("sBitBtn21"))->click();
         child<QPushButton>(&page, QStringLiteral("sBitBtn20"))->click();
-        QTRY_COMPARE(dialogs.informations(), QStringList{kCompleted});
+        QTRY_COMPARE(dialogs.plains(), QStringList{kCompleted});
         const QStringList files = QDir(folder.file(QStringLiteral("Output"))).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(folder.read(QStringLiteral("Output/") + files.first()).contains("1 Links in 1 Categories"));
@@ -170,7 +170,7 @@ private slots:
         f.ui().sBitBtn20->click();
         QCOMPARE(f.ui().sBitBtn20->text(), QStringLiteral("ABORT"));
         f.release.release();
-        QTRY_COMPARE(f.dialogs.informations(), QStringList{kAborted});
+        QTRY_COMPARE(f.dialogs.plains(), QStringList{kAborted});
         const QString page = f.onlyOutput();
         QVERIFY(page.contains(QStringLiteral("2 Links in 1 Categories")));
         QVERIFY(page.contains(QStringLiteral("\"ROOT\\\\Alpha*0*\"")));
@@ -189,12 +189,12 @@ private slots:
         // The worker goes on only once the close has asked it to stop.
         QTimer::singleShot(0, &f.page, [&f] { f.release.release(); });
         f.page.FormClose();
-        QCOMPARE(f.dialogs.informations(), QStringList{kAborted});
+        QCOMPARE(f.dialogs.plains(), QStringList{kAborted});
         QVERIFY(!f.page.isExporting());
         QVERIFY(f.onlyOutput().contains(QStringLiteral("2 Links in 1 Categories")));
         // Closing without an export says nothing.
         f.page.FormClose();
-        QCOMPARE(f.dialogs.informations().size(), 1);
+        QCOMPARE(f.dialogs.plains().size(), 1);
     }
 
     void anErrorIsShownAndCountsAsAborted()
@@ -205,7 +205,7 @@ private slots:
         f.page.refillCategories();
         f.ui().sBitBtn21->click();
         f.ui().sBitBtn20->click();
-        QTRY_COMPARE(f.dialogs.informations(), QStringList{kAborted});
+        QTRY_COMPARE(f.dialogs.plains(), QStringList{kAborted});
         QCOMPARE(f.dialogs.errors().size(), 1);
         QVERIFY(f.dialogs.errors().first().contains(QStringLiteral("Broken.dat")));
         QVERIFY(f.outputs().isEmpty());
@@ -317,7 +317,7 @@ private slots:
     {
         Fixture f;
         f.ui().sBitBtn20->click();
-        QTRY_COMPARE(f.dialogs.informations(), QStringList{kCompleted});
+        QTRY_COMPARE(f.dialogs.plains(), QStringList{kCompleted});
         QVERIFY(f.ui().txtID->isEnabled());
         f.ui().mlLocal->click();
         QVERIFY(!f.ui().txtID->isEnabled());

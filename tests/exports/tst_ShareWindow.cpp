@@ -189,7 +189,7 @@ private slots:
         share({}, {}, [](const Window& w) {
             QTest::mouseDClick(child<QLabel>(&w.dialog, QStringLiteral("Label2")), Qt::LeftButton);
         });
-        QCOMPARE(dialogs.informations(), QStringList{QStringLiteral("188")});
+        QCOMPARE(dialogs.plains(), QStringList{QStringLiteral("188")});
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,6 +47,13 @@ struct Sheets
     SupportPage* support = nullptr;
     ContributorPage* contributors = nullptr;
 };
+
+// True when the label would draw its text as markup.
+bool showsMarkup(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
 
 } // namespace
 
@@ -129,6 +137,26 @@ private slots:
 
         child<QTableView>(&page, QStringLiteral("nxMore"))->clearSelection();
         QVERIFY(!child<QPushButton>(&page, QStringLiteral("msDownload"))->isVisibleTo(&page));
+    }
+
+    void listTextIsShownAsWritten()
+    {
+        MoreSoftwarePage more;
+        setMemoLines(child<QPlainTextEdit>(&more, QStringLiteral("lstMore")),
+                     {"<b>A</b>\t<i>1</i>\t<img src=\"file:///etc/hosts\">\t3\thttps://dl/a\t0\t"});
+        more.FillMore(QStringLiteral("Quorrel"));
+        child<QTableView>(&more, QStringLiteral("nxMore"))->selectRow(0);
+        QCOMPARE(child<QLabel>(&more, QStringLiteral("lblPName"))->text(),
+                 QStringLiteral("<b>A</b> <i>1</i>"));
+        QVERIFY(!showsMarkup(child<QLabel>(&more, QStringLiteral("lblPName"))));
+        QVERIFY(!showsMarkup(child<QLabel>(&more, QStringLiteral("lblPDetails"))));
+
+        Sheets sheets;
+        setMemoLines(child<QPlainTextEdit>(sheets.contributors, QStringLiteral("mContributor")),
+                     {"<b>Ann</b>\t-\t-\t-\t-\tx"});
+        child<QPushButton>(sheets.support, QStringLiteral("sBitBtn8"))->click();
+        child<QTableView>(sheets.contributors, QStringLiteral("nxContributor"))->selectRow(0);
+        QVERIFY(!showsMarkup(child<QLabel>(sheets.contributors, QStringLiteral("lblCName"))));
     }
 
     void contributorPage()

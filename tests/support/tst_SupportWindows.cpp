@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -20,6 +21,13 @@ const QString kKey = QStringLiteral("Software\\Dorvex\\Support");
 QString stored()
 {
     return UserRegistry::readString(kKey, QStringLiteral("28"));
+}
+
+// True when the label would draw its text as markup.
+bool showsMarkup(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
 } // namespace
@@ -197,6 +205,21 @@ private slots:
         QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label19")), Qt::LeftButton);
         QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label5")), Qt::LeftButton);
         QCOMPARE(shell.addresses(), (QStringList{"https://home.example/", "https://qt.example/"}));
+    }
+
+    void settingsAreShownAsWritten()
+    {
+        MakerSettings maker;
+        maker.notice = QStringLiteral("<i>notice</i>");
+        maker.forum = QStringLiteral("<img src=\"file:///etc/hosts\">");
+        maker.thanks = {{QStringLiteral("<b>Qt</b>"), QStringLiteral("<a href=\"x\">qt</a>")}};
+        TfrmKVAbout window(nullptr, maker);
+        for (const char* name : {"Label3", "Label5", "Label18", "Label19"}) {
+            const QLabel* label = child<QLabel>(&window, QLatin1String(name));
+            QVERIFY2(!showsMarkup(label), name);
+        }
+        QVERIFY(
+            child<QLabel>(&window, QStringLiteral("Label18"))->text().startsWith(QLatin1String("<b>Qt</b>")));
     }
 
     void shippedValuesHoldNothingFake()

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "support/SupportCommands.h"
 #include "support/UpdateChecker_Main.h"
@@ -8,15 +9,36 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
 
-// A few lines of HTTP/1.1: each path gets its canned reply; a silent server reads and never answers.
-class TestServer final : public QTcpServer
+// The certificate of the https test server (tests/data/tls, for 127.0.0.1) is trusted in this process.
+QSslConfiguration serverTls()
+{
+    const auto read = [](const char* name) {
+        QFile file(QStringLiteral(QUORREL_TEST_DATA "/tls/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QSslCertificate certificate(read("server.crt"));
+    QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+    client.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(client);
+    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+    server.setLocalCertificate(certificate);
+    server.setPrivateKey(QSslKey(read("server.key"), QSsl::Ec));
+    return server;
+}
+
+// A few lines of HTTP/1.1, over TLS when asked: each path gets its canned reply; a silent server reads
+// and never answers.
+class TestServer final : public QObject
 {
 public:
     struct Reply
@@ -26,16 +48,34 @@ public:
         QByteArray body;
     };
 
-    TestServer()
+    enum Scheme
     {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection())
+        Http,
+        Https
+    };
+
+    explicit TestServer(Scheme scheme = Http) : m_scheme(scheme)
+    {
+        if (scheme == Https) {
+            auto* tls = new QSslServer(this);
+            tls->setSslConfiguration(serverTls());
+            m_server = tls;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = m_server->nextPendingConnection())
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
         });
     }
 
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+    QString base() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2")
+            .arg(m_scheme == Https ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(m_server->serverPort());
+    }
 
     QMap<QByteArray, Reply> replies;
     bool silent = false;
@@ -60,8 +100,17 @@ private:
         socket->disconnectFromHost();
     }
 
+    Scheme m_scheme;
+    QTcpServer* m_server = nullptr;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
+
+// True when the label would draw its text as markup.
+bool showsMarkup(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
 
 const QString kFailedText =
     QStringLiteral("Update Check failed!\n\nPlease check your Internet Connection or Choose another Server!");
@@ -163,20 +212,39 @@ private slots:
         QCOMPARE(check.latest(), latest);
         QCOMPARE(check.colour(), colour);
         QCOMPARE(check.dialogs.errors(), errors);
-        QVERIFY(check.dialogs.informations().isEmpty());
+        QVERIFY(check.dialogs.plains().isEmpty());
         QTest::mouseClick(child<QLabel>(check.window.get(), QStringLiteral("lblRes")), Qt::LeftButton);
         QCOMPARE(check.shell.addresses(), opened);
     }
 
-    void redirectWithinTheSchemeIsFollowed()
+    void redirects_data()
     {
-        TestServer server;
-        server.replies.insert("/update.php", {"302 Found", "Location: /moved.ini\r\n", {}});
-        server.replies.insert("/moved.ini", {"200 OK", {}, "[28]\r\nVersion=2016.9\r\n"});
-        Check check(server.base());
+        QTest::addColumn<bool>("fromHttps");
+        QTest::addColumn<bool>("toHttps");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("http to http") << false << false << true;
+        QTest::newRow("http to https") << false << true << true;
+        QTest::newRow("https to https") << true << true << true;
+        QTest::newRow("https to http") << true << false << false;
+    }
+    void redirects()
+    {
+        QFETCH(bool, fromHttps);
+        QFETCH(bool, toHttps);
+        QFETCH(bool, followed);
+        TestServer first(fromHttps ? TestServer::Https : TestServer::Http);
+        TestServer moved(toHttps ? TestServer::Https : TestServer::Http);
+        first.replies.insert("/update.php",
+                             {"302 Found", "Location: " + moved.base().toLatin1() + "/moved.ini\r\n", {}});
+        moved.replies.insert("/moved.ini", {"200 OK", {}, "[28]\r\nVersion=2016.9\r\n"});
+        Check check(first.base());
+        // The first TLS connection of the process loads the system's certificates.
+        check.window->setTransferTimeout(10000);
         check.run();
-        QCOMPARE(check.latest(), QStringLiteral("2016.9"));
-        QCOMPARE(server.requests.size(), 2);
+        QCOMPARE(first.requests.size(), 1);
+        QCOMPARE(check.latest(), followed ? QStringLiteral("2016.9") : QStringLiteral("-"));
+        QCOMPARE(moved.requests.size(), followed ? 1 : 0);
+        QCOMPARE(check.dialogs.errors(), followed ? QStringList{} : QStringList{kFailedText});
     }
 
     void redirectToAnotherSchemeFails()
@@ -187,6 +255,54 @@ private slots:
         check.run();
         QCOMPARE(check.result(), QStringLiteral("Update Check failed!"));
         QCOMPARE(check.dialogs.errors(), QStringList{kFailedText});
+    }
+
+    void serverTextIsShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("bold") << QStringLiteral("<b>2017</b>");
+        QTest::newRow("picture") << QStringLiteral("<img src=\"/a.png\">");
+    }
+    void serverTextIsShownAsWritten()
+    {
+        QFETCH(QString, version);
+        TestServer server;
+        server.replies.insert("/update.php", {"200 OK", {}, "[28]\r\nVersion=" + version.toUtf8() + "\r\n"});
+        Check check(server.base());
+        check.run();
+        QCOMPARE(check.latest(), version);
+        for (const char* name : {"lblLatest", "lblCurrent", "lblRes"})
+            QVERIFY2(!showsMarkup(child<QLabel>(check.window.get(), QLatin1String(name))), name);
+    }
+
+    void serverHintShowsTheSettingAsWritten()
+    {
+        MakerSettings maker;
+        maker.updateServer[1] = QStringLiteral("https://<b>updates</b>.example");
+        TfrmUCheck window(nullptr, maker);
+        // The hint is markup that draws the setting's own characters.
+        QTextDocument hint;
+        hint.setHtml(child<QToolButton>(&window, QStringLiteral("srv2"))->toolTip());
+        QCOMPARE(hint.toPlainText(), QStringLiteral("Server 2 : https://<b>updates</b>.example"));
+    }
+
+    void longVersionStaysInsideTheWindow()
+    {
+        TestServer server;
+        const QByteArray version(300000, '7');
+        server.replies.insert("/update.php", {"200 OK", {}, "[28]\r\nVersion=" + version + "\r\n"});
+        Check check(server.base());
+        check.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(check.window.get()));
+        const int width = check.window->width();
+        check.run();
+        QCoreApplication::processEvents();
+        QCOMPARE(check.window->width(), width);
+        QVERIFY(check.latest().startsWith(QLatin1String("777")));
+        QVERIFY(check.latest().endsWith(QChar(0x2026)));
+        QVERIFY(check.window->sizeHint().width() <= width);
+        // Not a number, so it compares as 0.0.0: the check reads it, it is not newer.
+        QCOMPARE(check.result(), QStringLiteral("NO Updates Available"));
     }
 
     void staleFileIsNeverRead()
@@ -211,7 +327,7 @@ private slots:
         check.folder.write(QStringLiteral("update.ini/x"), "[28]\r\nVersion=2099\r\n");
         check.run();
         QVERIFY(server.requests.isEmpty());
-        QCOMPARE(check.dialogs.informations(), QStringList{kFailedText});
+        QCOMPARE(check.dialogs.plains(), QStringList{kFailedText});
         QCOMPARE(check.dialogs.errors(), QStringList{kFailedText});
         QCOMPARE(check.result(), QStringLiteral("Update Check failed!"));
         QCOMPARE(check.latest(), QStringLiteral("-"));
@@ -295,12 +411,28 @@ private slots:
         QCOMPARE(shown, 1);
     }
 
+    void serverFromTheProgramFolder()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("maker.ini"), "[Update]\r\nServer2=https://updates.moved.example\r\n");
+        const SettingsFiles::FolderOverride programFolder(folder.path());
+        Modal::Hook hook([&](QDialog& dialog) {
+            auto& window = static_cast<TfrmUCheck&>(dialog);
+            QCOMPARE(window.updateURL(), QStringLiteral("https://updates.moved.example/update.php"));
+            QVERIFY(child<QPushButton>(&window, QStringLiteral("BitBtn1"))->isEnabled());
+        });
+        SupportCommands::btnUpdateClick(nullptr, QStringLiteral("2016.8"));
+        QCOMPARE(hook.count(), 1);
+    }
+
     void withoutServerTheCheckIsOff()
     {
         TfrmUCheck window(nullptr, MakerSettings{});
         QVERIFY(!child<QPushButton>(&window, QStringLiteral("BitBtn1"))->isEnabled());
-        QCOMPARE(child<QPushButton>(&window, QStringLiteral("BitBtn1"))->toolTip(),
-                 QStringLiteral("The update server is not set"));
+        // The hint says where the server is set.
+        const QString hint = child<QPushButton>(&window, QStringLiteral("BitBtn1"))->toolTip();
+        QVERIFY2(hint.contains(QLatin1String("Server2")) && hint.contains(QLatin1String("maker.ini")),
+                 qPrintable(hint));
     }
 
     void escapeCloses()

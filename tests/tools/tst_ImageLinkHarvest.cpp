@@ -162,7 +162,7 @@ private slots:
     void shippedEndpointIsAnAddress()
     {
         const QString endpoint = ImageLinkHarvest::endpointFrom(
-            TextFile::readLines(QStringLiteral(QUORREL_SOURCE_DIR "/resources/imagelinks/endpoint.txt")));
+            TextFile::readLines(QStringLiteral(QUORREL_SOURCE_DIR "/resources/imagelinks/ImageSearch.txt")));
         QVERIFY2(endpoint.startsWith(QLatin1String("https://")), qPrintable(endpoint));
         QVERIFY(!endpoint.endsWith(QLatin1Char('/')));
     }

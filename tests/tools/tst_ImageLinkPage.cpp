@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "platform/WebView.h"
 #include "tools/ImageLinkPage.h"
@@ -90,6 +91,11 @@ private slots:
         // The page's own data file names a real search.
         ImageLinkPage fresh;
         QVERIFY(fresh.searchEndpoint().startsWith(QLatin1String("https://")));
+        // A copy in the program's folder moves the search.
+        p.folder.write(QStringLiteral("ImageSearch.txt"), "Endpoint=https://images.moved.example\r\n");
+        const SettingsFiles::FolderOverride programFolder(p.folder.path());
+        ImageLinkPage moved;
+        QCOMPARE(moved.searchEndpoint(), QStringLiteral("https://images.moved.example"));
     }
 
     void emptyKeywordOrNoSearchDoesNothing()

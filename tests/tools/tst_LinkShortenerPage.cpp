@@ -1,8 +1,10 @@
 #include "common/TestSupport.h"
+#include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
 #include "tools/LinkShortenerPage.h"
 #include "tools/ServiceAccounts.h"
+#include "tools/StandInKeychain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -128,6 +130,38 @@ private slots:
         QCOMPARE(p.accounts.value(QStringLiteral("usBitly.login")), QStringLiteral("me"));
         QVERIFY(!p.accounts.isStored(QStringLiteral("usCligs.apiKey")));
         QVERIFY(!p.accounts.isStored(QStringLiteral("usBitly.apiKey")));
+    }
+
+    void accountsDialogWithAFailingKeychain()
+    {
+        TestFolder folder;
+        QFile::remove(KeychainAccountStore::fallbackFile());
+        Dialogs::Responder dialogs;
+        auto backend = std::make_unique<StandInKeychain>();
+        backend->outcome = KeychainBackend::Outcome::Failed;
+        backend->reason = QStringLiteral("Could not open wallet: timed out");
+        KeychainAccountStore keychain(QStringLiteral("QuorrelTest"), std::move(backend));
+        AccountStore::Override use(keychain);
+        LinkShortenerPage page;
+        Modal::Hook hook([&](QDialog& dialog) {
+            QCOMPARE(dialogs.errors().size(), 1);
+            dialogs.clear();
+            auto* login = child<QLineEdit>(&dialog, QStringLiteral("edt_usBitly.login"));
+            login->setText(QStringLiteral("me"));
+            QTest::mouseClick(child<QPushButton>(&dialog, QStringLiteral("btnSave")), Qt::LeftButton);
+            QCOMPARE(dialogs.errors().size(), 1);
+            const QString error = dialogs.errors().constFirst();
+            QVERIFY2(error.contains(QLatin1String("could not store the account value \"usBitly.login\"")) &&
+                         error.contains(QLatin1String("timed out")),
+                     qPrintable(error));
+            for (const QLabel* state : dialog.findChildren<QLabel*>())
+                QVERIFY(state->text() != QLatin1String("stored"));
+            // The value stays in its field, to try again.
+            QCOMPARE(login->text(), QStringLiteral("me"));
+        });
+        QTest::mouseClick(child<QPushButton>(&page, QStringLiteral("btnAccounts")), Qt::LeftButton);
+        QCOMPARE(hook.count(), 1);
+        QVERIFY(!QFileInfo::exists(KeychainAccountStore::fallbackFile()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/Modal.h"
+#include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "tools/OtherServicesPage.h"
 #include "tools/ServiceData.h"
@@ -81,6 +82,27 @@ private slots:
         p.click(button);
         QCOMPARE(shell.addresses(), QStringList{ServiceData::endpoints().endpoint(endpoint) + rest});
         QCOMPARE(shell.opened().first().showMode, 1);
+    }
+
+    // A service that moved host is set in a copy of its table in the program's folder.
+    void endpointsFromTheProgramFolder()
+    {
+        TestFolder folder;
+        QFile builtIn(QStringLiteral(QUORREL_SOURCE_DIR "/resources/share/OnlineServices.tsv"));
+        QVERIFY(builtIn.open(QIODevice::ReadOnly));
+        QByteArray table = builtIn.readAll();
+        table.replace("pdf\thttp://pdfmyurl.com", "pdf\thttps://pdf.moved.example");
+        folder.write(QStringLiteral("OnlineServices.tsv"), table);
+        Page p;
+        Shell::Recorder shell;
+        p.otxt()->setText(QStringLiteral("a.example"));
+        {
+            const SettingsFiles::FolderOverride programFolder(folder.path());
+            p.click(QStringLiteral("BitBtn1"));
+        }
+        p.click(QStringLiteral("BitBtn1"));
+        QCOMPARE(shell.addresses(), (QStringList{"https://pdf.moved.example?url=http://a.example",
+                                                 "http://pdfmyurl.com?url=http://a.example"}));
     }
 
     void shareHandsTheTextUnchanged()
