@@ -291,6 +291,20 @@ private slots:
         QCOMPARE(evaluate(view, printed).toStringList(), expected);
         evaluate(view, QStringLiteral("window.dispatchEvent(new Event('afterprint')); return 0;"));
         QVERIFY(evaluate(view, printed).toStringList().isEmpty());
+
+        // Printed by the browser itself: far more pages than the one screen of rows the list draws.
+        const QString pdf = temp.filePath(QStringLiteral("list.pdf"));
+        bool printedOk = false;
+        connect(
+            view->page(), &QWebEnginePage::pdfPrintingFinished, this,
+            [&](const QString&, bool ok) { printedOk = ok; }, Qt::SingleShotConnection);
+        view->page()->printToPdf(pdf);
+        QTRY_VERIFY_WITH_TIMEOUT(printedOk, 60000);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+        QVERIFY2(pages > 30, qPrintable(QString::number(pages)));
     }
 
     void noScriptFromTheDataRan()
