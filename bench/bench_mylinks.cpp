@@ -289,14 +289,15 @@ BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 // A search typed as soon as the tree is drawn (so the first search of a fresh page), timed in the page
 // from the end of the typing pause: until the counts and the first rows are there, and until the last
-// hit has been scrolled to and drawn; and the longest task from the key to that moment.
+// hit has been scrolled to and drawn; and the longest task from the key to that moment. Then the result
+// sorted by its URL column.
 void BM_PageSearch(benchmark::State& state)
 {
     static const char* const words[] = {"news", "*"};
     const QString word = QLatin1String(words[state.range(0)]);
     const QString url = QUrl::fromLocalFile(mediumPage()).toString();
     ProbedView probed;
-    std::vector<double> shown, reachable, task, gap;
+    std::vector<double> shown, reachable, task, gap, sorted, sortTask, sortGap;
     QString counts;
     for (auto _ : state) {
         if (probed.open(url) < 0) {
@@ -352,11 +353,39 @@ void BM_PageSearch(benchmark::State& state)
         gap.push_back(r.value(3).toDouble());
         counts = r.value(7).toString();
         state.SetIterationTime(r.value(1).toDouble() / 1e3);
+
+        // Then a click on the URL header: until the list shows the new order, and the longest task.
+        evaluate(probed.view,
+                 QStringLiteral("var p = window.probe; p.sort = { click: performance.now(), end: 0 };"
+                                "var th = document.querySelectorAll('#table th')[2];"
+                                "var watch = new MutationObserver(function () {"
+                                "  watch.disconnect(); p.sort.end = performance.now(); });"
+                                "watch.observe(th, { attributes: true });"
+                                "th.click(); return 0;"));
+        deadline.restart();
+        while (
+            (r = evaluate(probed.view, QStringLiteral("var p = window.probe; var l = p.longest(p.sort.click);"
+                                                      "return [p.sort.end - p.sort.click, l[0], l[1]];"))
+                     .toList())
+                .value(0)
+                .toDouble() <= 0) {
+            if (deadline.elapsed() > 60000) {
+                state.SkipWithError("the sort never ended");
+                return;
+            }
+            pause(20);
+        }
+        sorted.push_back(r.value(0).toDouble());
+        sortTask.push_back(r.value(1).toDouble());
+        sortGap.push_back(r.value(2).toDouble());
     }
     state.counters["shown_ms"] = median(shown);
     state.counters["last_row_drawn_ms"] = median(reachable);
     state.counters["longest_task_ms"] = median(task);
     state.counters["longest_gap_ms"] = median(gap);
+    state.counters["sort_by_url_ms"] = median(sorted);
+    state.counters["sort_longest_task_ms"] = median(sortTask);
+    state.counters["sort_longest_gap_ms"] = median(sortGap);
     state.SetLabel((word + QStringLiteral(": ") + counts).toStdString());
 }
 BENCHMARK(BM_PageSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
