@@ -3,6 +3,17 @@
 #include "exports/HtmlEscape.h"
 #include "store/LinkStore.h"
 
+namespace {
+
+// The HTML lines for an address that must not become a link: the same text, no anchor.
+QString textTemplateFor(ScriptGenerator::Format format)
+{
+    return format == ScriptGenerator::Format::LinkInside ? QStringLiteral("%num%%name%<br>")
+                                                         : QStringLiteral("%num%%name% : %url%<br>");
+}
+
+} // namespace
+
 namespace ScriptGenerator {
 
 QString templateFor(Code code, Format format)
@@ -14,6 +25,29 @@ QString templateFor(Code code, Format format)
     return format == Format::LinkInside
                ? QStringLiteral("<a target=\"_blank\" href=\"%url%\">%num%%name%</a><br>")
                : QStringLiteral("%num%%name% : <a href=\"%url%\">%url%</a><br>");
+}
+
+bool opensAsLink(const QString& url)
+{
+    // A browser drops blanks and control characters before the address and every tab and line break
+    // inside it before it reads the scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+    // Anything else at the start makes the address relative.
+    static const QStringList kOpenable{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                       QStringLiteral("file"), QStringLiteral("mailto")};
+    QString scheme;
+    for (const QChar c : url) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\n' || u == u'\r' || (scheme.isEmpty() && u <= u' '))
+            continue;
+        if (u == u':')
+            return scheme.isEmpty() || kOpenable.contains(scheme);
+        const bool letter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        if (!letter &&
+            (scheme.isEmpty() || !((u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.')))
+            return true;
+        scheme.append(c.toLower());
+    }
+    return true;
 }
 
 QString prefix(Numbering numbering, const QString& symbol, int index)
@@ -39,7 +73,7 @@ QStringList generate(const QStringList& linkLines, const Options& options)
         const QString& line = linkLines.at(i);
         const QString name = LinkLine::name(line);
         const QString url = LinkLine::url(line);
-        QString out = pattern;
+        QString out = html && !opensAsLink(url) ? textTemplateFor(options.format) : pattern;
         out.replace(QStringLiteral("%name%"), html ? HtmlEscape(name) : name);
         out.replace(QStringLiteral("%url%"), html ? HtmlEscape(url) : url);
         out.replace(QStringLiteral("%num%"),

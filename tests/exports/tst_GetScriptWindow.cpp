@@ -3,6 +3,8 @@
 #include "exports/Quorrex_GS.h"
 #include "platform/MemoLines.h"
 #include "platform/Modal.h"
+#include "platform/TextFile.h"
+#include "platform/WebView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 
@@ -124,6 +129,49 @@ private slots:
         scr->setPlainText(QStringLiteral("left over"));
         child<QPushButton>(&window, QStringLiteral("btnGS"))->click();
         QCOMPARE(script(window), lines);
+    }
+
+    // Pasted into a page, the HTML script links only what a bookmark may open; an address that the
+    // browser reads as a script stays text. A script that ran would set window.hit.
+    void htmlScriptInABrowserLinksOnlyOpenableAddresses_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("inside") << "fIn";
+        QTest::newRow("outside") << "fOut";
+    }
+    void htmlScriptInABrowserLinksOnlyOpenableAddresses()
+    {
+        QFETCH(QString, format);
+        TfrmGS window({QStringLiteral("five=java\tscript:window.hit=5"),
+                       QStringLiteral("thirteen=\x01javascript:window.hit=13"),
+                       QStringLiteral("web=http://w.example/"), QStringLiteral("mail=mailto:a@w.example")});
+        radio(window, "cHTML")->click();
+        radio(window, qPrintable(format))->click();
+        child<QPushButton>(&window, QStringLiteral("btnGS"))->click();
+        TestFolder folder;
+        const QString file = folder.file(QStringLiteral("script.html"));
+        TextFile::writeLines(file,
+                             QStringList{QStringLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><body>")} +
+                                 script(window));
+
+        WebView web;
+        web.resize(400, 300);
+        web.show();
+        web.navigate(QUrl::fromLocalFile(file).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(web.state() == WebView::State::Loaded, 60000);
+        QVariant links;
+        bool done = false;
+        web.findChild<QWebEngineView*>()->page()->runJavaScript(
+            QStringLiteral(
+                "Array.from(document.links).map(function (a) { return a.protocol; })"
+                ".concat([document.body.textContent.indexOf('thirteen') >= 0, typeof window.hit])"),
+            [&](const QVariant& value) {
+                links = value;
+                done = true;
+            });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QCOMPARE(links.toList(), (QVariantList{QStringLiteral("http:"), QStringLiteral("mailto:"), true,
+                                               QStringLiteral("undefined")}));
     }
 
     void emptyCategoryGivesAnEmptyScript()

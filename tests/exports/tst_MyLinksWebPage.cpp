@@ -25,6 +25,9 @@ const QStringList kHostile{
     "a*b alpha=http://e.example/*",
     QString::fromUtf16(u"line\u2028sep &amp; tab\tend=http://e.example/\u2029?a=1&b=\"2\""),
     "&lt;b&gt;not bold=http://e.example/&quot;",
+    // The browser reads these schemes as "javascript:": it drops the tab and the leading control.
+    "tab=java\tscript:" + kMark.arg(7),
+    "control=\x01javascript:" + kMark.arg(8),
 };
 // clang-format on
 
@@ -49,6 +52,22 @@ QVariant evaluate(QWebEngineView* view, const QString& script)
     return QJsonDocument::fromJson(result.toString().toUtf8()).array().first().toVariant();
 }
 
+// Exports `items` of the folder and opens the page in `web`; the page's own view.
+QWebEngineView* openExport(const TestFolder& folder, const QList<MyLinksItem>& items, const QString& temp,
+                           WebView& web)
+{
+    QFile item(QStringLiteral(QUORREL_SOURCE_DIR "/resources/mylinks/MyLink.html"));
+    if (!item.open(QIODevice::ReadOnly))
+        return nullptr;
+    MyLinksExport job(LinkStore(folder.path()), items, item.readAll(), temp);
+    std::atomic_bool cancel = false;
+    job.run(cancel, [](int) {});
+    web.navigate(QUrl::fromLocalFile(job.outputPath()).toString());
+    if (!QTest::qWaitFor([&] { return web.state() == WebView::State::Loaded; }, 60000))
+        return nullptr;
+    return web.findChild<QWebEngineView*>();
+}
+
 QStringList column(QWebEngineView* view, int col)
 {
     return evaluate(view, QStringLiteral("return Array.from(document.querySelectorAll('#table tbody tr'))"
@@ -66,23 +85,15 @@ class TestMyLinksWebPage : public QObject
 private slots:
     void initTestCase()
     {
-        QFile item(QStringLiteral(QUORREL_SOURCE_DIR "/resources/mylinks/MyLink.html"));
-        QVERIFY(item.open(QIODevice::ReadOnly));
         m_folder.writeLines(QStringLiteral("Link/R&D 'Team'.dat"), kHostile);
         m_folder.writeLines(QStringLiteral("Link/Caf\u00e9 \u2713.dat"),
                             {"Word Alpha two=http://a2.example/", "other=http://o.example/"});
         const QList<MyLinksItem> items{{QStringLiteral("Caf\u00e9 \u2713"), true},
                                        {QStringLiteral("R&D 'Team'"), true}};
-        MyLinksExport job(LinkStore(m_folder.path()), items, item.readAll(), m_temp.path());
-        std::atomic_bool cancel = false;
-        QVERIFY(!job.run(cancel, [](int) {}));
-
         m_web = std::make_unique<WebView>();
         m_web->resize(1000, 700);
         m_web->show();
-        m_web->navigate(QUrl::fromLocalFile(job.outputPath()).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(m_web->state() == WebView::State::Loaded, 60000);
-        m_view = m_web->findChild<QWebEngineView*>();
+        m_view = openExport(m_folder, items, m_temp.path(), *m_web);
         QVERIFY(m_view);
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(m_view, QStringLiteral("return document.querySelectorAll('#tree .node').length;"))
@@ -103,8 +114,10 @@ private slots:
         QVERIFY(!evaluate(m_view, QStringLiteral("return !!document.getElementById('loading');")).toBool());
         QVERIFY(evaluate(m_view, QStringLiteral("return document.getElementById('info').textContent;"))
                     .toString()
-                    .startsWith(QStringLiteral("10 Links in 2 CategoriesGenerated ")));
+                    .startsWith(QStringLiteral("12 Links in 2 CategoriesGenerated ")));
         QCOMPARE(column(m_view, 0), (QStringList{QStringLiteral("Caf\u00e9 \u2713"), "R&D 'Team'"}));
+        QCOMPARE(evaluate(m_view, QStringLiteral("return document.documentElement.lang;")).toString(),
+                 QStringLiteral("en"));
     }
 
     void linksShowExactlyAsStored()
@@ -120,18 +133,24 @@ private slots:
         QCOMPARE(column(m_view, 1), urls);
         QCOMPARE(evaluate(m_view, QStringLiteral("return document.getElementById('count').textContent;"))
                      .toString(),
-                 QStringLiteral("8 Links "));
+                 QStringLiteral("10 Links "));
         QCOMPARE(evaluate(m_view, QStringLiteral("return document.getElementById('path').textContent;"))
                      .toString(),
                  QStringLiteral("ROOTR&D 'Team'"));
-        // Each address is an anchor to itself, except one that would run a script.
+        // Each address is an anchor to itself, except those that would run a script.
         const QStringList hrefs =
             evaluate(m_view, QStringLiteral("return Array.from(document.querySelectorAll('#table tbody a'))"
                                             ".map(function (a) { return a.getAttribute('href'); });"))
                 .toStringList();
         QStringList expected = urls;
-        expected[2] = QString();
+        for (const int k : {2, 8, 9})
+            expected[k] = QString();
         QCOMPARE(hrefs, expected);
+        QVERIFY(
+            evaluate(m_view, QStringLiteral("return Array.from(document.querySelectorAll('#table a[href]'))"
+                                            ".every(function (a) { return /^(https?|ftp|file|mailto):$/"
+                                            ".test(a.protocol); });"))
+                .toBool());
     }
 
     void searchCountsAfterThePause()
@@ -168,7 +187,7 @@ private slots:
             evaluate(m_view, QStringLiteral("return Array.from(document.querySelectorAll('#count div'))"
                                             ".map(function (d) { return d.textContent; });"))
                 .toStringList(),
-            (QStringList{"2 Categories", "10 Links "}));
+            (QStringList{"2 Categories", "12 Links "}));
     }
 
     void headersSortDescendingFirst()
@@ -176,8 +195,116 @@ private slots:
         evaluate(m_view, QStringLiteral("document.querySelectorAll('#tree .node')[1].click(); return 0;"));
         evaluate(m_view, QStringLiteral("document.querySelector('#table th').click(); return 0;"));
         QCOMPARE(column(m_view, 0), (QStringList{"Word Alpha two", "other"}));
+        const QString sortState =
+            QStringLiteral("return Array.from(document.querySelectorAll('#table th')).map(function (th) {"
+                           "  return th.firstChild.tagName + ' ' + th.getAttribute('aria-sort'); });");
+        QCOMPARE(evaluate(m_view, sortState).toStringList(),
+                 (QStringList{"BUTTON descending", "BUTTON null"}));
         evaluate(m_view, QStringLiteral("document.querySelector('#table th').click(); return 0;"));
         QCOMPARE(column(m_view, 0), (QStringList{"other", "Word Alpha two"}));
+        QCOMPARE(evaluate(m_view, sortState).toStringList(),
+                 (QStringList{"BUTTON ascending", "BUTTON null"}));
+    }
+
+    // The tree pattern: one focusable item, arrows move, open and close, Enter shows the category; the
+    // root never closes.
+    void treeFollowsTheKeyboard()
+    {
+        evaluate(m_view, QStringLiteral("document.querySelector('#tree .node').click();"
+                                        "document.querySelector('#tree li').focus(); return 0;"));
+        const QString press = QStringLiteral(
+            "document.activeElement.dispatchEvent(new KeyboardEvent('keydown',"
+            "  {key: '%1', bubbles: true, cancelable: true}));"
+            "var li = document.activeElement;"
+            "return [li.firstChild.textContent, document.querySelector('#tree .node.active').textContent,"
+            "  document.querySelectorAll('#tree [tabindex=\"0\"]').length, li.getAttribute('role')];");
+        const QString root = QStringLiteral("ROOT");
+        const QString cafe = QStringLiteral("Caf\u00e9 \u2713");
+        const QString team = QStringLiteral("R&D 'Team'");
+        const QList<QStringList> steps{
+            {"ArrowDown", cafe, root},  {"ArrowDown", team, root}, {"ArrowDown", team, root},
+            {"Home", root, root},       {"End", team, root},       {"ArrowUp", cafe, root},
+            {"Enter", cafe, cafe},      {"ArrowLeft", root, cafe}, {"ArrowLeft", root, cafe},
+            {"ArrowRight", cafe, cafe},
+        };
+        for (const QStringList& step : steps) {
+            const QVariantList r = evaluate(m_view, press.arg(step[0])).toList();
+            QCOMPARE((QStringList{r.value(0).toString(), r.value(1).toString()}), step.mid(1));
+            QCOMPARE(r.value(2).toInt(), 1);
+            QCOMPARE(r.value(3).toString(), QStringLiteral("treeitem"));
+        }
+        QCOMPARE(evaluate(m_view, QStringLiteral("return document.getElementById('path').textContent;"))
+                     .toString(),
+                 QStringLiteral("ROOT") + cafe);
+        // A double click closes no root: every category stays in view.
+        evaluate(m_view, QStringLiteral("document.querySelector('#tree .node').dispatchEvent("
+                                        "new MouseEvent('dblclick', {bubbles: true})); return 0;"));
+        QCOMPARE(evaluate(m_view, QStringLiteral("return [document.querySelector('#tree li')"
+                                                 ".getAttribute('aria-expanded'), Array.from("
+                                                 "document.querySelectorAll('#tree .node')).filter("
+                                                 "function (n) { return n.offsetParent; }).length];"))
+                     .toList(),
+                 (QVariantList{QStringLiteral("true"), 3}));
+    }
+
+    // A long list draws only the rows in view, yet every row is reachable by scrolling, the sort reaches
+    // every row, and the printed page holds them all.
+    void longListShowsRowsInViewAndPrintsWhole()
+    {
+        TestFolder folder;
+        QTemporaryDir temp;
+        QStringList lines;
+        for (int n = 1; n <= 3000; ++n)
+            lines << QStringLiteral("link %1=http://n.example/%1").arg(n);
+        folder.writeLines(QStringLiteral("Link/Many.dat"), lines);
+        WebView web;
+        web.resize(800, 600);
+        web.show();
+        QWebEngineView* view = openExport(folder, {{QStringLiteral("Many"), true}}, temp.path(), web);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !evaluate(view, QStringLiteral("return !!document.getElementById('loading');")).toBool(), 20000);
+        evaluate(view, QStringLiteral("document.querySelectorAll('#tree .node')[1].click(); return 0;"));
+        const QString drawn = QStringLiteral("return [document.querySelectorAll('#table tbody tr').length,"
+                                             "  document.getElementById('rows').scrollHeight];");
+        QVariantList r = evaluate(view, drawn).toList();
+        QVERIFY2(r.value(0).toInt() > 10 && r.value(0).toInt() < 100, qPrintable(r.value(0).toString()));
+        QVERIFY(r.value(1).toInt() >= 3000 * 22);
+        QCOMPARE(column(view, 0).first(), QStringLiteral("link 1"));
+
+        evaluate(view, QStringLiteral("var b = document.getElementById('rows'); b.scrollTop = b.scrollHeight;"
+                                      "return 0;"));
+        QTRY_COMPARE(column(view, 0).last(), QStringLiteral("link 3000"));
+        QCOMPARE(column(view, 1).last(), QStringLiteral("http://n.example/3000"));
+
+        evaluate(view, QStringLiteral("document.getElementById('rows').scrollTop = 0;"
+                                      "document.querySelector('#table th').click(); return 0;"));
+        QTRY_COMPARE(column(view, 0).first(), QStringLiteral("link 3000"));
+
+        const QString printed = QStringLiteral(
+            "return Array.from(document.querySelectorAll('#print tbody tr')).map(function (r) {"
+            "  return r.cells[0].textContent; });");
+        evaluate(view, QStringLiteral("window.dispatchEvent(new Event('beforeprint')); return 0;"));
+        QStringList expected;
+        for (int n = 3000; n >= 1; --n)
+            expected << QStringLiteral("link %1").arg(n);
+        QCOMPARE(evaluate(view, printed).toStringList(), expected);
+        evaluate(view, QStringLiteral("window.dispatchEvent(new Event('afterprint')); return 0;"));
+        QVERIFY(evaluate(view, printed).toStringList().isEmpty());
+
+        // Printed by the browser itself: far more pages than the one screen of rows the list draws.
+        const QString pdf = temp.filePath(QStringLiteral("list.pdf"));
+        bool printedOk = false;
+        connect(
+            view->page(), &QWebEnginePage::pdfPrintingFinished, this,
+            [&](const QString&, bool ok) { printedOk = ok; }, Qt::SingleShotConnection);
+        view->page()->printToPdf(pdf);
+        QTRY_VERIFY_WITH_TIMEOUT(printedOk, 60000);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+        QVERIFY2(pages > 30, qPrintable(QString::number(pages)));
     }
 
     void noScriptFromTheDataRan()

@@ -119,6 +119,46 @@ private slots:
                  QStringList{expected});
     }
 
+    // clang-format off
+    void onlyOpenableAddressesBecomeLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("http") << "http://a.example/" << true;
+        QTest::newRow("upper-case https") << "HTTPS://a.example/" << true;
+        QTest::newRow("ftp") << "ftp://f.example/" << true;
+        QTest::newRow("file") << "file:///C:/x.txt" << true;
+        QTest::newRow("mailto") << "mailto:a@b.example" << true;
+        QTest::newRow("no scheme") << "two.example/a:b" << true;
+        QTest::newRow("digit first") << "1javascript:alert(1)" << true;
+        QTest::newRow("blank inside") << "java script:alert(1)" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("tab inside the scheme") << "java\tscript:alert(5)" << false;
+        QTest::newRow("line breaks inside") << "jav\r\nascript:alert(6)" << false;
+        QTest::newRow("control character before") << "\x01javascript:alert(13)" << false;
+        QTest::newRow("blanks before") << "  \x1f JavaScript:alert(7)" << false;
+        QTest::newRow("vbscript") << "vbscript:msgbox(1)" << false;
+        QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
+        QTest::newRow("other scheme") << "x-app+v1.2:go" << false;
+    }
+    // clang-format on
+    void onlyOpenableAddressesBecomeLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, link);
+        QCOMPARE(opensAsLink(url), link);
+        // HTML writes the text without an anchor; bulletin-board code is the forum's to judge.
+        const QString line = QStringLiteral("n=") + url;
+        const QString u = url.toHtmlEscaped();
+        QCOMPARE(generate({line}, {Code::Html, Format::LinkInside, Numbering::None, {}}),
+                 QStringList{link ? "<a target=\"_blank\" href=\"" + u + "\">n</a><br>"
+                                  : QStringLiteral("n<br>")});
+        QCOMPARE(generate({line}, {Code::Html, Format::LinkOutside, Numbering::None, {}}),
+                 QStringList{link ? "n : <a href=\"" + u + "\">" + u + "</a><br>" : "n : " + u + "<br>"});
+        QCOMPARE(generate({line}, {Code::BBCode, Format::LinkInside, Numbering::None, {}}),
+                 QStringList{"[url=" + url + "]n[/url]"});
+    }
+
     void numbersHaveNoLeadingZeros()
     {
         QStringList links;
