@@ -248,14 +248,19 @@ qint64 countLines(const QString& path)
     return breaks + ((tally.last == '\n' || tally.last == '\r') ? 0 : 1);
 }
 
-QStringList readLinesIfAny(const QString& path)
+TextFile::Text readTextIfAny(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return {};
     if (!info.isFile())
         throw AppError::cannotOpen(path, AppError::systemText(EINVAL));
-    return TextFile::readLines(path);
+    return TextFile::readText(path);
+}
+
+QStringList readLinesIfAny(const QString& path)
+{
+    return readTextIfAny(path).lines;
 }
 
 QString partnerFolder(const QString& text)
