@@ -68,6 +68,8 @@ private:
 
     qsizetype findFolded(const QString& text, size_t hash) const;
     void grow();
+    // `slotCount` is a power of two.
+    void resize(size_t slotCount);
     void keepKey(KeyMap& map, const QString& text, qsizetype at) const;
     const KeyMap& allKeys() const;
 
