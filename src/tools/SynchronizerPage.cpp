@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/ProcessPriority.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/LinkExtractorPage.h"
@@ -282,6 +283,7 @@ void SynchronizerPage::startRun(const QList<LinkSync::Action>& steps, int positi
     // The thread gets copies of everything it needs; the page only hears of the end, queued.
     m_worker = std::thread([this, generation, steps, primary = PrimaryPath, secondary = SecondaryPath] {
         RunOutcome outcome;
+        ProcessPriority::markBatchThread();
         try {
             LinkSyncRun run{LinkStore(primary), LinkStore(secondary)};
             run.performAll(steps);
