@@ -2,15 +2,20 @@
 // Compare: two folders of 1,000 categories with 1,000 links each (2,000 link files) from the click until
 // the three lists are filled, against `wc -l` over both sides' link files, one after the other.
 // Mirroring: one category of 100,000 lines against one of 100,000 lines, half of them shared, against
-// `awk '!seen[tolower($0)]++'` over the two files one after the other.
+// `awk '!seen[tolower($0)]++'` over the two files one after the other; and the same through the page on
+// screen, from the click on "Synchronize" until the run has ended (box answered, category list read
+// again), with the longest time the window did not answer, against `awk '!seen[$0]++' | sort -f`.
+#include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/LinkSyncRun.h"
 #include "tools/SynchronizerPage.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -162,6 +167,94 @@ void BM_MirrorVersusAwk(benchmark::State& state)
     state.counters["lines_after"] = static_cast<double>(merged);
 }
 BENCHMARK(BM_MirrorVersusAwk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// This side's mirror lines and the partner's: the second half of ours (some in another case) and as many
+// of its own.
+QStringList mirrorTheirs(const QStringList& ours)
+{
+    QStringList theirs = ours.mid(kMirrorLines / 2);
+    for (qsizetype i = 0; i < theirs.size(); i += 10)
+        theirs[i] = theirs[i].toUpper();
+    theirs += makeLinks(kMirrorLines / 2, 8);
+    return theirs;
+}
+
+void BM_MirrorOnScreenVersusAwkSort(benchmark::State& state)
+{
+    // Two folders that share only the mirrored category, so that "Compare" is quick and the run is the
+    // merge.
+    QTemporaryDir dir;
+    const QString here = dir.path() + QStringLiteral("/here/");
+    const QString there = dir.path() + QStringLiteral("/there/");
+    const QString name = QStringLiteral("Mirror");
+    const QStringList ours = makeLinks(kMirrorLines, 7);
+    const QStringList theirs = mirrorTheirs(ours);
+    for (const QString& side : {here, there}) {
+        QDir().mkpath(side);
+        TextFile::writeLines(side + QStringLiteral("Category.dat"), {name});
+    }
+    TextFile::writeLines(dir.path() + QStringLiteral("/ours.dat"), ours);
+    TextFile::writeLines(dir.path() + QStringLiteral("/theirs.dat"), theirs);
+    const LinkStore hereStore(here);
+    const LinkStore thereStore(there);
+    hereStore.writeLinks(name, ours);
+    thereStore.writeLinks(name, theirs);
+
+    Dialogs::Responder boxes;
+    LinkLibrary library;
+    library.setDataFolder(here);
+    SynchronizerPage page(PageContext{&library, nullptr, nullptr});
+    page.resize(800, 600);
+    page.show();
+    page.findChild<QLineEdit*>(QStringLiteral("SWith"))->setText(there + QStringLiteral("quorrel"));
+    page.findChild<QPushButton*>(QStringLiteral("btnCompare"))->click();
+    page.findChild<QComboBox*>(QStringLiteral("cmbSM"))->setCurrentIndex(2);
+    page.findChild<QPushButton*>(QStringLiteral("Button12"))->click();
+    auto* sync = page.findChild<QPushButton*>(QStringLiteral("btnSync"));
+    QCoreApplication::processEvents();
+
+    UiGapProbe probe;
+    std::vector<double> mirrorMs;
+    std::vector<double> awkMs;
+    qsizetype merged = 0;
+    for (auto _ : state) {
+        hereStore.writeLinks(name, ours);
+        thereStore.writeLinks(name, theirs);
+        boxes.clear();
+        QEventLoop wait;
+        const QMetaObject::Connection ended =
+            QObject::connect(&page, &SynchronizerPage::synchronizeEnded, &wait, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        probe.start();
+        sync->click();
+        if (page.isSynchronizing())
+            wait.exec();
+        probe.stop();
+        const double m = msSince(timer);
+        QObject::disconnect(ended);
+        merged = hereStore.readLinks(name).size();
+        const ToolRun awk = runTool({QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                     QStringLiteral("awk '!seen[$0]++' ours.dat theirs.dat | sort -f")},
+                                    dir.path());
+        if (boxes.informations() != QStringList{QStringLiteral("Synchronization Process Completed !")} ||
+            merged != kMirrorLines * 3 / 2 || !awk.ok()) {
+            state.SkipWithError("the run failed or kept another number of lines");
+            return;
+        }
+        mirrorMs.push_back(m);
+        awkMs.push_back(awk.ms);
+        state.SetIterationTime(m / 1e3);
+    }
+    const double mirror = median(mirrorMs);
+    const double reference = median(awkMs);
+    state.counters["mirror_ms"] = mirror;
+    state.counters["awk_sort_ms"] = reference;
+    state.counters["mirror_per_awk_sort"] = mirror / reference;
+    state.counters["ui_gap_ms"] = probe.longestMs();
+    state.counters["lines_after"] = static_cast<double>(merged);
+}
+BENCHMARK(BM_MirrorOnScreenVersusAwkSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 

@@ -59,10 +59,11 @@ struct Parsed
     qsizetype equals = 0; // byte offset of "=" in an entry line
 };
 
-Parsed parse(const QByteArray& bytes, const Line& line)
+// `encoding` is the whole file's: a line of an 8-bit file can look like UTF-8 by chance.
+Parsed parse(const QByteArray& bytes, const Line& line, TextFile::Encoding encoding)
 {
     const QByteArray raw = bytes.sliced(line.start, line.end - line.start);
-    const QString text = TextFile::decode(raw);
+    const QString text = TextFile::decode(raw, encoding);
     const QString trimmed = text.trimmed();
     Parsed parsed;
     if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
@@ -102,8 +103,9 @@ bool holdsLineBreak(const QString& text)
 template <typename Visit> void forEachEntry(const QByteArray& bytes, const QString& section, Visit visit)
 {
     bool inSection = section.isEmpty();
+    const TextFile::Encoding encoding = TextFile::encodingOf(bytes);
     for (const Line& line : linesOf(bytes)) {
-        const Parsed parsed = parse(bytes, line);
+        const Parsed parsed = parse(bytes, line, encoding);
         if (parsed.kind == Parsed::Kind::Section)
             inSection = sameName(parsed.name, section);
         else if (inSection && parsed.kind == Parsed::Kind::Entry && !visit(line, parsed))
@@ -148,7 +150,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value) || key.trimmed().isEmpty())
         throw AppError::cannotWriteSettings(m_path);
 
-    const bool eightBit = TextFile::formatOfBytes(m_bytes).encoding == TextFile::Encoding::Windows1252;
+    const TextFile::Encoding encoding = TextFile::encodingOf(m_bytes);
+    const bool eightBit = encoding == TextFile::Encoding::Windows1252;
     const auto encode = [eightBit](const QString& text) {
         if (eightBit) {
             if (const std::optional<QByteArray> bytes = TextFile::toWindows1252(text))
@@ -169,7 +172,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     std::optional<Line> lastOfSection;
     bool inSection = false;
     for (const Line& line : lines) {
-        const Parsed parsed = parse(m_bytes, line);
+        const Parsed parsed = parse(m_bytes, line, encoding);
         if (parsed.kind == Parsed::Kind::Section) {
             if (lastOfSection && inSection)
                 break;

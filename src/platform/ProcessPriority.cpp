@@ -6,6 +6,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #endif
 
@@ -43,6 +45,14 @@ void restore(Level previous)
 #else
     if (current() != previous)
         setpriority(PRIO_PROCESS, 0, previous);
+#endif
+}
+
+void markBatchThread()
+{
+#if defined(Q_OS_LINUX)
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
 #endif
 }
 

@@ -17,4 +17,9 @@ Level raise();
 // Puts back a priority raise returned, so that programs started later do not inherit the raised one.
 void restore(Level previous);
 
+// Marks the calling thread as batch work: it keeps its share of the processor, but a thread that wakes
+// up (the user-interface thread answering the window) is not kept waiting behind it. Where the system
+// has no such mark, nothing changes.
+void markBatchThread();
+
 } // namespace ProcessPriority

@@ -47,24 +47,29 @@ void appendCp1252(QString& out, QByteArrayView bytes)
         *dst++ = cp1252Char(static_cast<unsigned char>(c));
 }
 
-// The text of bytes that are UTF-8, or nothing. A byte-order mark at the start is dropped unless kept.
-std::optional<QString> decodeUtf8(QByteArrayView bytes, bool keepMark = false)
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+bool startsWithMark(QByteArrayView bytes)
 {
+    return bytes.startsWith(kByteOrderMark);
+}
+
+// The text of UTF-8 bytes without their mark; `valid` tells whether every sequence was UTF-8 (an
+// invalid one becomes a replacement character).
+QString decodeUtf8(QByteArrayView bytes, bool* valid = nullptr)
+{
+    if (startsWithMark(bytes))
+        bytes = bytes.sliced(kByteOrderMark.size());
+    // A second mark is a character of the text.
     QStringDecoder utf8(QStringDecoder::Utf8,
-                        keepMark ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
-                                 : QStringDecoder::Flag::Stateless);
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
     adviseHugePages(text.data(), text.size() * 2);
     const QChar* end = utf8.appendToBuffer(text.data(), bytes);
-    if (utf8.hasError())
-        return std::nullopt;
     text.truncate(end - text.constData());
+    if (valid)
+        *valid = !utf8.hasError();
     return text;
-}
-
-bool isLineBreak(char c)
-{
-    return c == '\r' || c == '\n';
 }
 
 QString reasonOf(const QFileDevice& file)
@@ -99,60 +104,38 @@ QString fromWindows1252(QByteArrayView bytes)
     return out;
 }
 
-QString decode(const QByteArray& bytes, Encoding* encoding)
+Encoding encodingOf(QByteArrayView bytes)
 {
-    if (encoding)
-        *encoding = Encoding::Utf8;
-    // One pass for the common case of a file that is UTF-8 throughout.
-    if (std::optional<QString> text = decodeUtf8(bytes))
-        return std::move(*text);
-    // Line by line: a file an 8-bit program added a line to still holds its UTF-8 lines.
+    return startsWithMark(bytes) || bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return decodeUtf8(bytes);
     QString text;
-    text.reserve(bytes.size());
-    const char* data = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && !isLineBreak(data[end]))
-            ++end;
-        const QByteArrayView line(data + start, end - start);
-        // Only the file's first line can start with a byte-order mark; elsewhere it is a character.
-        if (const std::optional<QString> utf8 = decodeUtf8(line, start != 0)) {
-            text += *utf8;
-        } else {
-            appendCp1252(text, line);
-            if (encoding)
-                *encoding = Encoding::Windows1252;
-        }
-        qsizetype next = end;
-        while (next < n && isLineBreak(data[next]))
-            ++next;
-        text.append(QLatin1StringView(data + end, next - end));
-        start = next;
-    }
+    appendCp1252(text, bytes);
     return text;
+}
+
+QString decode(QByteArrayView bytes, Encoding* encoding)
+{
+    // One pass for the common case of a UTF-8 file; the rare 8-bit file is read a second time.
+    bool valid = true;
+    QString text = decodeUtf8(bytes, &valid);
+    const Encoding found = valid || startsWithMark(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    if (encoding)
+        *encoding = found;
+    if (found == Encoding::Utf8)
+        return text;
+    return decode(bytes, found);
 }
 
 Format formatOfBytes(QByteArrayView bytes)
 {
     Format format;
-    format.finalLineBreak = bytes.isEmpty() || isLineBreak(bytes.back());
-    if (bytes.isValidUtf8())
-        return format;
-    const char* data = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && !isLineBreak(data[end]))
-            ++end;
-        if (!bytes.sliced(start, end - start).isValidUtf8()) {
-            format.encoding = Encoding::Windows1252;
-            break;
-        }
-        start = end + 1;
-    }
+    format.encoding = encodingOf(bytes);
+    format.byteOrderMark = startsWithMark(bytes);
     return format;
 }
 
@@ -211,22 +194,23 @@ QByteArray encodeLines(const QStringList& lines, const Format& format)
     for (const QString& line : lines)
         size += line.size() + 2;
     QByteArray bytes;
-    bytes.reserve(format.encoding == Encoding::Utf8 ? size + size / 8 : size);
     const bool eightBit = format.encoding == Encoding::Windows1252;
+    bytes.reserve(eightBit ? size : size + size / 8 + kByteOrderMark.size());
+    // An empty list is an empty file, mark or not.
+    if (!eightBit && format.byteOrderMark && !lines.isEmpty())
+        bytes.append(kByteOrderMark);
     for (const QString& line : lines) {
         if (eightBit) {
             const std::optional<QByteArray> encoded = toWindows1252(line);
             // A character the 8-bit code has no byte for: the whole file goes to UTF-8, never a mix.
             if (!encoded)
-                return encodeLines(lines, Format{Encoding::Utf8, format.finalLineBreak});
+                return encodeLines(lines, Format{Encoding::Utf8});
             bytes.append(*encoded);
         } else {
             bytes.append(line.toUtf8());
         }
         bytes.append("\r\n", 2);
     }
-    if (!format.finalLineBreak && !bytes.isEmpty())
-        bytes.chop(2);
     return bytes;
 }
 
@@ -304,8 +288,8 @@ Text readText(const QString& path)
 {
     const QByteArray bytes = readBytes(path);
     Text text;
-    text.format.finalLineBreak = bytes.isEmpty() || isLineBreak(bytes.back());
     text.lines = splitLines(decode(bytes, &text.format.encoding));
+    text.format.byteOrderMark = startsWithMark(bytes);
     return text;
 }
 

@@ -8,9 +8,13 @@
 #include <optional>
 
 // Whole-file text load and save with the line rules of the data files: CR LF after every line on
-// save; CR LF, a lone CR and a lone LF all end a line on load; a final line break adds no empty line.
-// Text is UTF-8, but a data folder may be shared with an older 8-bit program: a line that is not valid
-// UTF-8 is read as Windows-1252, and a file read so is written back the same way where it can be.
+// save, the last one included, whatever the file had; CR LF, a lone CR and a lone LF all end a line on
+// load; a final line break adds no empty line.
+// Text is UTF-8, but a data folder may be shared with an older 8-bit program. The encoding belongs to
+// the whole file, never to a line: an 8-bit line can be valid UTF-8 by chance ("\xC3\xA9" is both "Ã©"
+// and "é"), so a file is UTF-8 only when it starts with the UTF-8 byte-order mark or is valid UTF-8
+// throughout, and any other file is Windows-1252, every line of it. A file read in one is written
+// back in the same one where it can be (its mark included), so lines nobody changed keep their bytes.
 // Only regular files are read (a folder, a pipe or a device in place of a file is an unreadable file).
 // Saves are atomic and checked: a failed save leaves the old file whole.
 namespace TextFile {
@@ -25,7 +29,8 @@ enum class Encoding
 struct Format
 {
     Encoding encoding = Encoding::Utf8;
-    bool finalLineBreak = true;
+    // A UTF-8 file that started with the byte-order mark starts with it again.
+    bool byteOrderMark = false;
     bool operator==(const Format&) const = default;
 };
 
@@ -39,7 +44,7 @@ struct Text
 QStringList readLines(const QString& path);
 Text readText(const QString& path);
 // The format to write the file at path back in; a file that is missing or cannot be read gives the
-// format of a new file (UTF-8, a line break after every line).
+// format of a new file (UTF-8 without a mark).
 Format formatOf(const QString& path);
 
 // Throws AppError "Cannot create file ..." when the file cannot be written. Without a format the file
@@ -47,9 +52,14 @@ Format formatOf(const QString& path);
 void writeLines(const QString& path, const QStringList& lines);
 void writeLines(const QString& path, const QStringList& lines, const Format& format);
 
-// The pieces, for callers that hold bytes already. decode reads line by line as above; `encoding`, when
-// given, is set to Windows1252 when any line was read so.
-QString decode(const QByteArray& bytes, Encoding* encoding = nullptr);
+// The pieces, for callers that hold bytes already. The encoding of a whole file's bytes, as above.
+Encoding encodingOf(QByteArrayView bytes);
+// The text of a whole file's bytes, in the encoding encodingOf gives (given back in `encoding`). A
+// byte-order mark at the start is not text.
+QString decode(QByteArrayView bytes, Encoding* encoding = nullptr);
+// The text of bytes in an encoding known already (a piece of a file whose encoding was decided): a
+// byte-order mark at the start is dropped in UTF-8.
+QString decode(QByteArrayView bytes, Encoding encoding);
 // The format of bytes as decode reads them.
 Format formatOfBytes(QByteArrayView bytes);
 // The UTF-8 bytes of a text (the inverse of decode for UTF-8 files).

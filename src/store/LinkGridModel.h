@@ -31,8 +31,8 @@ public:
     qsizetype lineCount() const { return m_rows.size(); }
     QString line(qsizetype row) const;
     void setLines(const QStringList& lines);
-    // The bytes of a link file, read with the line rules of TextFile::readLines (UTF-8, else
-    // Windows-1252 line by line; CR LF, CR and LF end a line; a final break adds no empty line).
+    // The bytes of a link file, read with the rules of TextFile::readLines (the whole file UTF-8, else
+    // the whole file Windows-1252; CR LF, CR and LF end a line; a final break adds no empty line).
     void setFileBytes(QByteArray bytes);
     // The link file at path; a missing file is an empty category. Throws AppError "Cannot open file ..."
     // for anything but a readable regular file.

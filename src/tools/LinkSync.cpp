@@ -48,8 +48,10 @@ TextIndex::TextIndex(const QStringList& items)
 void TextIndex::reserve(qsizetype count)
 {
     m_items.reserve(count);
-    while (static_cast<size_t>(count) * 2 > m_slots.size())
-        grow();
+    // At most half full, in one step: growing by doubling would place every entry again each time.
+    const size_t wanted = std::bit_ceil(std::max<size_t>(16, static_cast<size_t>(count) * 2));
+    if (wanted > m_slots.size())
+        resize(wanted);
 }
 
 size_t TextIndex::hashOf(const QString& text)
@@ -75,7 +77,12 @@ size_t TextIndex::hashOf(const QString& text)
 
 void TextIndex::grow()
 {
-    std::vector<Slot> old(std::max<size_t>(16, m_slots.size() * 2));
+    resize(std::max<size_t>(16, m_slots.size() * 2));
+}
+
+void TextIndex::resize(size_t slotCount)
+{
+    std::vector<Slot> old(slotCount);
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
@@ -248,14 +255,19 @@ qint64 countLines(const QString& path)
     return breaks + ((tally.last == '\n' || tally.last == '\r') ? 0 : 1);
 }
 
-QStringList readLinesIfAny(const QString& path)
+TextFile::Text readTextIfAny(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return {};
     if (!info.isFile())
         throw AppError::cannotOpen(path, AppError::systemText(EINVAL));
-    return TextFile::readLines(path);
+    return TextFile::readText(path);
+}
+
+QStringList readLinesIfAny(const QString& path)
+{
+    return readTextIfAny(path).lines;
 }
 
 QString partnerFolder(const QString& text)

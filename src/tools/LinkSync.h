@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LinkOrder.h"
+#include "platform/TextFile.h"
 
 #include <QList>
 #include <QString>
@@ -67,6 +68,8 @@ private:
 
     qsizetype findFolded(const QString& text, size_t hash) const;
     void grow();
+    // `slotCount` is a power of two.
+    void resize(size_t slotCount);
     void keepKey(KeyMap& map, const QString& text, qsizetype at) const;
     const KeyMap& allKeys() const;
 
@@ -89,6 +92,9 @@ qint64 countLines(const QString& path);
 // The lines of a list or link file; none for a missing file. Anything but a plain file (a folder, a pipe
 // that would never end) is an unreadable file: AppError.
 QStringList readLinesIfAny(const QString& path);
+// The same with the format the file was written in, to write it back in; a missing file has the format
+// of a new file.
+TextFile::Text readTextIfAny(const QString& path);
 
 // The partner's data folder from the text of the partner box: up to and including the last separator.
 QString partnerFolder(const QString& text);

@@ -136,8 +136,11 @@ void LinkSyncRun::mergeFiles(const QString& name)
         return;
     checkTarget(Side::Primary, primaryFile);
     checkTarget(Side::Secondary, secondaryFile);
-    LinkSync::Merged merged =
-        LinkSync::merge(LinkSync::readLinesIfAny(primaryFile), LinkSync::readLinesIfAny(secondaryFile));
-    TextFile::writeLines(primaryFile, merged.primary);
-    TextFile::writeLines(secondaryFile, merged.secondary);
+    // Each file keeps the encoding it was read in: a partner shared with an 8-bit program must still
+    // read its own files, and a file that gains no line keeps every byte.
+    TextFile::Text primary = LinkSync::readTextIfAny(primaryFile);
+    TextFile::Text secondary = LinkSync::readTextIfAny(secondaryFile);
+    LinkSync::Merged merged = LinkSync::merge(std::move(primary.lines), std::move(secondary.lines));
+    TextFile::writeLines(primaryFile, merged.primary, primary.format);
+    TextFile::writeLines(secondaryFile, merged.secondary, secondary.format);
 }

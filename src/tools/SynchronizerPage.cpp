@@ -3,12 +3,15 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/ProcessPriority.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/LinkExtractorPage.h"
 #include "tools/LinkSyncRun.h"
 #include "ui_SynchronizerPage.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -51,6 +54,49 @@ QStringList tickedNames(const QListWidget* list)
 
 } // namespace
 
+// While a run writes the two data folders the window paints but takes no input: a command of the library
+// would write the same files, and the store has one writer at a time.
+class SynchronizerPage::InputHold final : public QObject
+{
+public:
+    explicit InputHold(QWidget* window) : m_window(window)
+    {
+        qApp->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~InputHold() override { QApplication::restoreOverrideCursor(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            return widget && widget->window() == m_window;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_window;
+};
+
 SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::SynchronizerPage>()), m_context(context)
 {
@@ -89,7 +135,12 @@ SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
         bind(button, &SynchronizerPage::Button12Click);
 }
 
-SynchronizerPage::~SynchronizerPage() = default;
+SynchronizerPage::~SynchronizerPage()
+{
+    // A run is never left half done: its files are written to the end.
+    if (m_worker.joinable())
+        m_worker.join();
+}
 
 void SynchronizerPage::SSLClick()
 {
@@ -209,22 +260,73 @@ LinkSync::Mode SynchronizerPage::mode() const
 
 void SynchronizerPage::btnSyncClick()
 {
+    if (m_running)
+        return;
     const int position = selectedCategory();
-    std::exception_ptr failure;
-    try {
-        synchronize();
-    } catch (...) {
-        failure = std::current_exception();
+    const std::optional<QList<LinkSync::Action>> steps = plannedSteps();
+    if (!steps) {
+        const auto ended = qScopeGuard([this] { emit synchronizeEnded(); });
+        reloadCategories(position);
+        return;
+    }
+    startRun(*steps, position);
+}
+
+void SynchronizerPage::startRun(const QList<LinkSync::Action>& steps, int position)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_running = true;
+    m_position = position;
+    m_hold = std::make_unique<InputHold>(window());
+    const quint64 generation = ++m_generation;
+    // The thread gets copies of everything it needs; the page only hears of the end, queued.
+    m_worker = std::thread([this, generation, steps, primary = PrimaryPath, secondary = SecondaryPath] {
+        RunOutcome outcome;
+        ProcessPriority::markBatchThread();
+        try {
+            LinkSyncRun run{LinkStore(primary), LinkStore(secondary)};
+            run.performAll(steps);
+            outcome.skipped = run.skipped();
+        } catch (const AppError& error) {
+            outcome.failure = error.message();
+        } catch (const std::exception& error) {
+            outcome.failure = QString::fromLocal8Bit(error.what());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, outcome] { endRun(generation, outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void SynchronizerPage::endRun(quint64 generation, const RunOutcome& outcome)
+{
+    if (generation != m_generation)
+        return;
+    m_worker.join();
+    m_hold.reset();
+    const auto ended = qScopeGuard([this] {
+        m_running = false;
+        emit synchronizeEnded();
+    });
+    if (outcome.failure.isEmpty()) {
+        Dialogs::information(QStringLiteral("Synchronization Process Completed !"));
+        if (!outcome.skipped.isEmpty()) {
+            Dialogs::error(QStringLiteral("These categories were not synchronized: their names hold "
+                                          "characters that file names forbid.\n\n") +
+                           outcome.skipped.join(QLatin1Char('\n')));
+        }
     }
     // The list is read again also after a failed run: names may have been added before the failure.
-    try {
-        reloadCategories(position);
-    } catch (...) {
-        if (!failure)
-            throw;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    runGuarded([&] {
+        try {
+            reloadCategories(m_position);
+        } catch (...) {
+            if (outcome.failure.isEmpty())
+                throw;
+        }
+        if (!outcome.failure.isEmpty())
+            throw AppError(outcome.failure);
+    });
 }
 
 int SynchronizerPage::selectedCategory() const
@@ -253,11 +355,11 @@ void SynchronizerPage::reloadCategories(int position)
     }
 }
 
-void SynchronizerPage::synchronize()
+std::optional<QList<LinkSync::Action>> SynchronizerPage::plannedSteps() const
 {
     // The same folder under another spelling would copy files onto themselves.
     if (PrimaryPath.isEmpty() || SecondaryPath.isEmpty() || LinkSync::sameFolder(PrimaryPath, SecondaryPath))
-        return;
+        return std::nullopt;
     QList<LinkSync::BothRow> bothTicked;
     for (int r = 0; r < m_ui->lstBoth->rowCount() && r < m_rows.size(); ++r) {
         if (m_ui->lstBoth->item(r, 0)->checkState() == Qt::Checked)
@@ -265,14 +367,6 @@ void SynchronizerPage::synchronize()
     }
     const auto direction =
         m_ui->cmbFT->currentIndex() == 1 ? LinkSync::Direction::LessToMuch : LinkSync::Direction::MuchToLess;
-    const QList<LinkSync::Action> actions =
-        LinkSync::plan(tickedNames(m_ui->lstPrim), tickedNames(m_ui->lstSec), bothTicked, mode(), direction);
-    LinkSyncRun run{LinkStore(PrimaryPath), LinkStore(SecondaryPath)};
-    run.performAll(actions);
-    Dialogs::information(QStringLiteral("Synchronization Process Completed !"));
-    if (!run.skipped().isEmpty()) {
-        Dialogs::error(QStringLiteral("These categories were not synchronized: their names hold characters "
-                                      "that file names forbid.\n\n") +
-                       run.skipped().join(QLatin1Char('\n')));
-    }
+    return LinkSync::plan(tickedNames(m_ui->lstPrim), tickedNames(m_ui->lstSec), bothTicked, mode(),
+                          direction);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace Ui {
 class SynchronizerPage;
@@ -37,9 +39,27 @@ public:
     QString PrimaryPath;
     QString SecondaryPath;
 
+    // A "Synchronize" writes the files on a thread of its own while the window paints; the window takes
+    // no input until the run has ended.
+    bool isSynchronizing() const { return m_running; }
+
+signals:
+    // A "Synchronize" is over: its boxes were shown and the category list was read again.
+    void synchronizeEnded();
+
 private:
+    struct RunOutcome
+    {
+        QString failure;
+        QStringList skipped;
+    };
+    class InputHold;
+
     void fillLists(const LinkSync::Comparison& comparison);
-    void synchronize();
+    // The steps of the ticked entries; nothing when there is no partner to synchronize with.
+    std::optional<QList<LinkSync::Action>> plannedSteps() const;
+    void startRun(const QList<LinkSync::Action>& steps, int position);
+    void endRun(quint64 generation, const RunOutcome& outcome);
     int selectedCategory() const;
     void reloadCategories(int position);
     LinkSync::Mode mode() const;
@@ -51,4 +71,11 @@ private:
     QList<LinkSync::BothRow> m_rows;
     // The picker gives the file last chosen in it even when cancelled.
     QString m_lastPicked;
+    // The running "Synchronize": its thread, its generation (a result of another one is dropped), the
+    // category position remembered at its start.
+    std::thread m_worker;
+    quint64 m_generation = 0;
+    bool m_running = false;
+    int m_position = -1;
+    std::unique_ptr<InputHold> m_hold;
 };

@@ -94,6 +94,20 @@ private slots:
         QCOMPARE(IniFile(folder.file(QStringLiteral("Quorrex.ini"))).readString(section, key), value);
     }
 
+    // A Windows file whose 8-bit key happens to be valid UTF-8 is still read as the Windows program
+    // reads it: the whole file decides.
+    void eightBitFileKeepsKeysThatLookLikeUtf8()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nCAF\xC9\x85=01\r\nCr\xE8me=1\r\n");
+        IniFile ini(folder.file(QStringLiteral("Quorrex.ini")));
+        QCOMPARE(ini.keys(QStringLiteral("Profile")),
+                 (QStringList{QStringLiteral("CAF\u00C9\u2026"), QStringLiteral("Cr\u00E8me")}));
+        ini.writeString(QStringLiteral("Profile"), QStringLiteral("CAF\u00C9\u2026"), QStringLiteral("10"));
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")),
+                 QByteArray("[Profile]\r\nCAF\xC9\x85=10\r\nCr\xE8me=1\r\n"));
+    }
+
     void newFileIsUtf8()
     {
         TestFolder folder;

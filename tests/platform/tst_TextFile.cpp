@@ -159,46 +159,71 @@ private slots:
         QCOMPARE(TextFile::formatOf(path), TextFile::Format());
     }
 
-    // Each line is UTF-8 when it is valid UTF-8, else Windows-1252; the file remembers the latter.
+    // The whole file is UTF-8 or the whole file is Windows-1252: an 8-bit line that happens to be valid
+    // UTF-8 ("CAF\xC9\x85" is "CAFÉ…" and "CAFɅ", "\xC3\xA9" is "Ã©" and "é") is read as the rest of its
+    // file. A rewrite of the lines as read gives the bytes as read, with CR LF after every line.
     // clang-format off
-    void decodesLineByLine_data()
+    void decidesTheEncodingPerFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("eightBit");
-        QTest::addColumn<bool>("finalBreak");
-        // clang-format off
-        QTest::newRow("ASCII") << QByteArray("a=1\r\nb=2\r\n") << QStringList{"a=1", "b=2"} << false << true;
-        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9\r\n") << QStringList{QStringLiteral("caf\u00E9")} << false << true;
-        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFx\r\ny") << QStringList{"x", "y"} << false << false;
-        QTest::newRow("Windows-1252, no final break")
-            << QByteArray("M\xFCller\r\n\x80") << QStringList{QStringLiteral("M\u00FCller"), QStringLiteral("\u20AC")} << true << false;
-        QTest::newRow("UTF-8 lines beside one 8-bit line")
-            << QByteArray("caf\xC3\xA9=1\r\nCaf\xE9=2\nna\xC3\xAFve=3\r\n")
-            << QStringList{QStringLiteral("caf\u00E9=1"), QStringLiteral("Caf\u00E9=2"), QStringLiteral("na\u00EFve=3")} << true << true;
-        QTest::newRow("8-bit first line, byte-order mark later kept as text")
-            << QByteArray("\xE9\r\n\xEF\xBB\xBF" "a") << QStringList{QStringLiteral("\u00E9"), QStringLiteral("\uFEFFa")} << true << false;
-        // clang-format on
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray windows("plain=1\r\nCAF\xC9\x85=2\r\n\xC3\xA9=3\r\nCr\xE8me br\xFBl\xE9" "e=4\r\nplain=5\r\n");
+        QTest::newRow("Windows-1252, lines that look like UTF-8")
+            << windows
+            << QStringList{"plain=1", QStringLiteral("CAF\u00C9\u2026=2"), QStringLiteral("\u00C3\u00A9=3"),
+                           QStringLiteral("Cr\u00E8me br\u00FBl\u00E9" "e=4"), "plain=5"}
+            << true << false << windows;
+        const QByteArray utf8("caf\xC3\xA9=1\r\n\xE6\x97\xA5\xE6\x9C\xAC=2\r\n");
+        QTest::newRow("UTF-8") << utf8 << QStringList{QStringLiteral("caf\u00E9=1"), QStringLiteral("\u65E5\u672C=2")}
+                               << false << false << utf8;
+        QTest::newRow("empty") << QByteArray() << QStringList() << false << false << QByteArray();
+        QTest::newRow("ASCII only") << QByteArray("a=1\r\nb=2\r\n") << QStringList{"a=1", "b=2"} << false << false
+                                    << QByteArray("a=1\r\nb=2\r\n");
+        QTest::newRow("UTF-8 with byte-order mark")
+            << QByteArray("\xEF\xBB\xBFx\r\ny\r\n") << QStringList{"x", "y"} << false << true
+            << QByteArray("\xEF\xBB\xBFx\r\ny\r\n");
+        QTest::newRow("a second mark is text")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n") << QStringList{QStringLiteral("\uFEFFx")} << false << true
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n");
+        QTest::newRow("a mark claims UTF-8 for a damaged file")
+            << QByteArray("\xEF\xBB\xBF\x80=x\r\n") << QStringList{QStringLiteral("\uFFFD=x")} << false << true
+            << QByteArray("\xEF\xBB\xBF\xEF\xBF\xBD=x\r\n");
+        QTest::newRow("Windows-1252, a mark on a later line is text")
+            << QByteArray("\xE9\r\n\xEF\xBB\xBF" "a\r\n") << QStringList{QStringLiteral("\u00E9"), QStringLiteral("\u00EF\u00BB\u00BF" "a")}
+            << true << false << QByteArray("\xE9\r\n\xEF\xBB\xBF" "a\r\n");
+        QTest::newRow("Windows-1252 without a final line end")
+            << QByteArray("M\xFCller\r\n\x80") << QStringList{QStringLiteral("M\u00FCller"), QStringLiteral("\u20AC")}
+            << true << false << QByteArray("M\xFCller\r\n\x80\r\n");
+        QTest::newRow("UTF-8 with lone LF and no final line end")
+            << QByteArray("caf\xC3\xA9\nx") << QStringList{QStringLiteral("caf\u00E9"), "x"}
+            << false << false << QByteArray("caf\xC3\xA9\r\nx\r\n");
     }
     // clang-format on
-    void decodesLineByLine()
+    void decidesTheEncodingPerFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QFETCH(bool, eightBit);
-        QFETCH(bool, finalBreak);
+        QFETCH(bool, mark);
+        QFETCH(QByteArray, written);
         TestFolder folder;
         folder.write(QStringLiteral("f.dat"), bytes);
-        const TextFile::Text text = TextFile::readText(folder.file(QStringLiteral("f.dat")));
+        const QString path = folder.file(QStringLiteral("f.dat"));
+        const TextFile::Text text = TextFile::readText(path);
         QCOMPARE(text.lines, lines);
         const TextFile::Format format{eightBit ? TextFile::Encoding::Windows1252 : TextFile::Encoding::Utf8,
-                                      finalBreak};
+                                      mark};
         QCOMPARE(text.format, format);
-        QCOMPARE(TextFile::formatOf(folder.file(QStringLiteral("f.dat"))), format);
-        QCOMPARE(TextFile::readLines(folder.file(QStringLiteral("f.dat"))), lines);
+        QCOMPARE(TextFile::formatOf(path), format);
+        QCOMPARE(TextFile::readLines(path), lines);
+        TextFile::writeLines(path, text.lines, text.format);
+        QCOMPARE(folder.read(QStringLiteral("f.dat")), written);
     }
 
-    // A Windows file written back unchanged keeps every byte.
+    // A Windows file written back unchanged keeps every byte; its last line gains the line end it lacked.
     void windowsFileRoundTrips()
     {
         TestFolder folder;
@@ -208,7 +233,7 @@ private slots:
         const QString path = folder.file(QStringLiteral("w.dat"));
         const TextFile::Text text = TextFile::readText(path);
         TextFile::writeLines(path, text.lines, text.format);
-        QCOMPARE(folder.read(QStringLiteral("w.dat")), bytes);
+        QCOMPARE(folder.read(QStringLiteral("w.dat")), bytes + "\r\n");
         // Without a format the file is written as a new one.
         TextFile::writeLines(path, text.lines);
         QCOMPARE(folder.read(QStringLiteral("w.dat")), QString(text.lines.join("\r\n") + "\r\n").toUtf8());

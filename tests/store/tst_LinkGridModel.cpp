@@ -88,6 +88,35 @@ private slots:
         }
     }
 
+    // The whole file decides its encoding: the 8-bit lines of a Windows file that happen to be valid
+    // UTF-8 show as the Windows program shows them.
+    // clang-format off
+    void theFileDecidesTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("Windows-1252, lines that look like UTF-8")
+            << QByteArray("CAF\xC9\x85=a\r\n\xC3\xA9=b\r\nCr\xE8me=c\r\n")
+            << QStringList{QStringLiteral("CAF\u00C9\u2026=a"), QStringLiteral("\u00C3\u00A9=b"), QStringLiteral("Cr\u00E8me=c")};
+        QTest::newRow("UTF-8 with a mark")
+            << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9=x\r\n\xE6\x97\xA5\xE6\x9C\xAC=y")
+            << QStringList{QStringLiteral("caf\u00E9=x"), QStringLiteral("\u65E5\u672C=y")};
+        QTest::newRow("a mark claims UTF-8 for a damaged file")
+            << QByteArray("\xEF\xBB\xBF\x80=x\r\n") << QStringList{QStringLiteral("\uFFFD=x")};
+    }
+    // clang-format on
+    void theFileDecidesTheEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        TestFolder folder;
+        folder.write(QStringLiteral("Link/a.dat"), bytes);
+        LinkGridModel model;
+        model.loadFile(folder.file(QStringLiteral("Link/a.dat")));
+        QCOMPARE(model.lines(), lines);
+        QCOMPARE(model.index(0, 0).data().toString(), lines.first().section(QLatin1Char('='), 0, 0));
+    }
+
     // Edits after a load keep every other line as it was, and the rows the view is told about.
     void editsAfterALoad()
     {

@@ -134,14 +134,17 @@ private slots:
         QCOMPARE(lines,
                  (QStringList{QStringLiteral("Caf\u00FC=http://x"), QStringLiteral("\\\\srv\\share=\u20AC 5"),
                               QStringLiteral("M\u00FCller=2")}));
+        // The last line gains the line end the file lacked; every other byte stays.
         write(lines);
-        QCOMPARE(folder.read(file), windows);
+        QCOMPARE(folder.read(file), windows + "\r\n");
         write(lines + QStringList{QStringLiteral("Neu=\u00E4")});
-        QCOMPARE(folder.read(file), windows + "\r\nNeu=\xE4");
+        QCOMPARE(folder.read(file), windows + "\r\nNeu=\xE4\r\n");
         // A character the 8-bit code lacks: the whole file turns to UTF-8, never a mix of the two.
         write(lines + QStringList{QStringLiteral("Omega=\u03A9")});
-        QCOMPARE(folder.read(file),
-                 QStringList(lines + QStringList{QStringLiteral("Omega=\u03A9")}).join("\r\n").toUtf8());
+        QCOMPARE(
+            folder.read(file),
+            QString(QStringList(lines + QStringList{QStringLiteral("Omega=\u03A9")}).join("\r\n") + "\r\n")
+                .toUtf8());
         QCOMPARE(read(), lines + QStringList{QStringLiteral("Omega=\u03A9")});
     }
 

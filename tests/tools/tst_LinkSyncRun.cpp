@@ -51,6 +51,39 @@ private slots:
         QCOMPARE(here.readLines(QStringLiteral("Link/Beta.dat")), QStringList{"x=9"});
     }
 
+    // A data folder the Windows program wrote (8-bit text, lines that happen to be valid UTF-8 among
+    // them) mirrored with a copy of itself: what did not change keeps every byte, and a line gained is
+    // written in the file's own encoding.
+    void mirroringKeepsEachFilesEncoding()
+    {
+        TestFolder here;
+        TestFolder there;
+        const QByteArray list("Food\r\nNews\r\n");
+        const QByteArray food("Cr\xE8me br\xFBl\xE9"
+                              "e=http://a/\r\nCAF\xC9\x85=http://b/\r\n\xC3\xA9=http://c/\r\n");
+        const QByteArray news("\x93Zeitung\x94=http://z/\r\n");
+        const QByteArray newsThere = news + "Gr\xFC\xDF"
+                                            "e=http://g/\r\n";
+        for (TestFolder* side : {&here, &there}) {
+            side->write(QStringLiteral("Category.dat"), list);
+            side->write(QStringLiteral("Link/Food.dat"), food);
+        }
+        here.write(QStringLiteral("Link/News.dat"), news);
+        there.write(QStringLiteral("Link/News.dat"), newsThere);
+        const LinkSync::Comparison comparison =
+            LinkSync::compare(LinkStore(here.path()), LinkStore(there.path()));
+        QCOMPARE(comparison.both.size(), 2);
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, LinkSync::plan({}, {}, comparison.both, LinkSync::Mode::Mirror,
+                                            LinkSync::Direction::MuchToLess)),
+                 QString());
+        for (TestFolder* side : {&here, &there}) {
+            QCOMPARE(side->read(QStringLiteral("Category.dat")), list);
+            QCOMPARE(side->read(QStringLiteral("Link/Food.dat")), food);
+            QCOMPARE(side->read(QStringLiteral("Link/News.dat")), newsThere);
+        }
+    }
+
     void settlingMakesTheLinkFolderAndSavesEvenAListedName()
     {
         TestFolder here;

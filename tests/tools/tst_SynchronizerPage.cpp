@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 namespace {
@@ -79,7 +80,13 @@ class TestSynchronizerPage : public QObject
                                            : QStringList{QStringLiteral("<missing>")};
         }
         template <typename T> T* get(const QString& name) const { return child<T>(&page, name); }
-        void click(const QString& name) const { get<QPushButton>(name)->click(); }
+        // A "Synchronize" writes on a thread of its own: what it did is looked at once it has ended.
+        void click(const QString& name) const
+        {
+            get<QPushButton>(name)->click();
+            if (name == QLatin1String("btnSync"))
+                QTRY_VERIFY_WITH_TIMEOUT(!page.isSynchronizing(), 20000);
+        }
         void compareWith(const QString& text) const
         {
             get<QLineEdit>(QStringLiteral("SWith"))->setText(text);
@@ -319,6 +326,32 @@ private slots:
         QCOMPARE(f.read(f.there() + "Link/Mine.dat"), QStringList{"m=1"});
         QVERIFY(!QFileInfo::exists(f.there() + "Link/Zed.dat"));
         QCOMPARE(f.library.categories(), (QStringList{"Lacks", "Mine", "Zed"}));
+        QCOMPARE(f.host.shown, QStringList{"<reshown>"});
+    }
+
+    // Until its run has ended the page shows no box, reloads nothing and the window takes no input: a
+    // "Compare" or a command of the library would work on files the run is still writing.
+    void aRunHoldsTheWindowUntilItEnds()
+    {
+        Fixture f;
+        fillSides(f);
+        f.compareWith(f.there());
+        f.click("Button4");
+        auto* sync = f.get<QPushButton>("btnSync");
+        sync->click();
+        QVERIFY(f.page.isSynchronizing());
+        QVERIFY(f.dialogs.shown().isEmpty());
+        QVERIFY(f.host.shown.isEmpty());
+        f.get<QLineEdit>("SWith")->setText(f.here() + "quorrel");
+        QTest::mouseClick(f.get<QPushButton>("btnCompare"), Qt::LeftButton);
+        QTest::keyClick(f.get<QLineEdit>("SWith"), Qt::Key_Escape);
+        QSignalSpy ended(&f.page, &SynchronizerPage::synchronizeEnded);
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(f.dialogs.informations(), QStringList{"Synchronization Process Completed !"});
+        QCOMPARE(f.names("lstPrim"), QStringList{"Mine"});
+        QCOMPARE(f.get<QLineEdit>("SWith")->text(), f.here() + "quorrel");
+        QCOMPARE(f.read(f.there() + "Category.dat"), (QStringList{"news", "Also", "Big", "Mine"}));
+        QCOMPARE(f.library.categories(), (QStringList{"Big", "Mine", "News"}));
         QCOMPARE(f.host.shown, QStringList{"<reshown>"});
     }
 
