@@ -1,5 +1,4 @@
 # Sources of one feature; paths are relative to src/.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Sql)
 list(APPEND QUORREL_CORE_SOURCES
   tools/LinkReferenceBook.h tools/LinkReferenceBook.cpp
   tools/LinkReferenceQuery.h tools/LinkReferenceQuery.cpp

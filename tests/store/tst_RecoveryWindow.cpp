@@ -1,3 +1,4 @@
+#include "common/OwnLibraryPage.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -105,7 +106,7 @@ struct Library
         QTest::mouseClick(child<QPushButton>(&page, QStringLiteral("btnRec")), Qt::LeftButton);
         QCOMPARE(hook.count(), 1);
     }
-    LinkLibraryPage page;
+    OwnLibraryPage page;
 };
 
 // Sets $VISUAL for one scope.

@@ -1,3 +1,4 @@
+#include "app/PageWiring.h"
 #include "common/TestSupport.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
@@ -23,6 +24,7 @@ class TestOtherServicesPage : public QObject
 
     struct Page
     {
+        Page() { wireOtherServicesPage(page); }
         QLineEdit* otxt() { return child<QLineEdit>(&page, QStringLiteral("otxt")); }
         void click(const QString& name)
         {
