@@ -270,6 +270,9 @@ private slots:
     void tabPassesThePictureButtons()
     {
         window->pages()->setActivePage(window->sheet(QStringLiteral("KVSht")));
+        // With a link current, so that the picture buttons are enabled.
+        QVERIFY(window->showCategory(QStringLiteral("News")));
+        QVERIFY(window->selectShownLine(QStringLiteral("Example=http://example.org/")));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QWidget* const grid = child<QWidget>(window.get(), QStringLiteral("lstLink"));
