@@ -26,6 +26,7 @@ run: build
 
 test: build
 	bash scripts/check-format.sh
+	bash scripts/check-layers.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build

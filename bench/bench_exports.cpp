@@ -1,6 +1,7 @@
 // The bookmark-file export of a whole library, 1,000 categories of 1,000 links, all ticked: from the click
 // on "Export" to the file written, each category shown in the library page's grid on the way. Against
 // sed turning the same link files into bookmark lines, in the same run.
+#include "common/OwnLibraryPage.h"
 #include "exports/Quorrex_BE.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
@@ -44,7 +45,7 @@ struct PageHost final : MainWindowHost
     QStringList shownLines() const override { return page.links()->lines(); }
     bool selectShownLine(const QString&) override { return false; }
 
-    LinkLibraryPage page;
+    OwnLibraryPage page;
 };
 
 struct Library

@@ -1,5 +1,6 @@
 // The link commands on a big category: adding one link (save, sort, save, select the row) and removing one
 // link into a big trash file, each on a category of 100,000 links.
+#include "common/OwnLibraryPage.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
@@ -68,7 +69,7 @@ struct Library
 
     QTemporaryDir dir;
     QString path;
-    LinkLibraryPage page;
+    OwnLibraryPage page;
 };
 
 void BM_AddLinkTo100k(benchmark::State& state)

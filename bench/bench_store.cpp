@@ -1,6 +1,7 @@
 // The link store on generated data: opening a big category, sorting it, and start-up with many
 // categories, each next to the yardstick it is judged against.
 #include "app/Quorrex_main.h"
+#include "common/OwnLibraryPage.h"
 #include "platform/LinkOrder.h"
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
@@ -43,7 +44,7 @@ void BM_OpenCategory100k(benchmark::State& state)
 {
     Library library(0, 100000);
     TextFile::writeLines(library.path + QStringLiteral("Category.dat"), {QStringLiteral("Big")});
-    LinkLibraryPage page;
+    OwnLibraryPage page;
     page.setStore(LinkStore(library.path));
     page.loadCategoryList();
     page.resize(800, 560);
@@ -62,7 +63,7 @@ void BM_SortedLL100k(benchmark::State& state)
     Library library(0, 100000);
     TextFile::writeLines(library.path + QStringLiteral("Category.dat"), {QStringLiteral("Big")});
     const QStringList unsorted = makeLinks(100000, 11);
-    LinkLibraryPage page;
+    OwnLibraryPage page;
     page.setStore(LinkStore(library.path));
     page.loadCategoryList();
     page.selectCategory(0);

@@ -1,5 +1,6 @@
 #include "app/Quorrex_main.h"
 
+#include "app/PageWiring.h"
 #include "app/StatusText.h"
 #include "exports/MyLinksPage.h"
 #include "platform/FileDrop.h"
@@ -11,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserRegistry.h"
+#include "platform/WidgetEvents.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkLibraryPage.h"
@@ -69,28 +71,6 @@ void trackFocus(QWindow* window)
     g_lastFocus = window;
 }
 
-// Runs a command on one kind of mouse event of a control that has no such signal.
-class MouseAction final : public QObject
-{
-public:
-    MouseAction(QObject* parent, QEvent::Type type, std::function<void()> action)
-        : QObject(parent), m_type(type), m_action(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == m_type)
-            runGuarded(m_action);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEvent::Type m_type;
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 TQrel::TQrel(QWidget* parent, const QString& dataFolder)
@@ -115,10 +95,12 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder)
         move(screen->availableGeometry().center() - rect().center());
     m_ui->Icon->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
     setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    m_ui->btnHome->setIcon(Icons::get(QStringLiteral("home")));
-    m_ui->btnAbout->setIcon(Icons::get(QStringLiteral("about")));
-    m_ui->btnUpdate->setIcon(Icons::get(QStringLiteral("update")));
-    m_ui->btnDonate->setIcon(Icons::get(QStringLiteral("donate")));
+    m_ui->btnHome->setIcon(Icons::get(Icon::Home));
+    m_ui->btnAbout->setIcon(Icons::get(Icon::About));
+    m_ui->btnUpdate->setIcon(Icons::get(Icon::Update));
+    m_ui->btnDonate->setIcon(Icons::get(Icon::Donate));
+    m_ui->SpeedButton1->setIcon(Icons::get(Icon::Donate));
+    m_ui->sbMore->setIcon(Icons::get(Icon::More));
 
     createPages();
     createStatusBar();
@@ -174,6 +156,7 @@ void TQrel::createPages()
 {
     const PageContext context{m_linkLibrary, &m_clipboard, this};
     m_library = new LinkLibraryPage(context);
+    wireLibraryPage(*m_library, context);
     addSheet(QStringLiteral("KVSht"), QStringLiteral("Quorrel"), m_library);
     addSheet(QStringLiteral("LSSht"), QStringLiteral("Link Searcher"),
              m_searcher = new LinkSearcherPage(context));
@@ -193,7 +176,9 @@ void TQrel::createPages()
     addSheet(QStringLiteral("SupSht"), QStringLiteral("Support Us!"), new SupportPage);
     addSheet(QStringLiteral("shtMore"), QStringLiteral("More Software"), m_more = new MoreSoftwarePage);
     addSheet(QStringLiteral("shtContrib"), QStringLiteral("Contributor List"), new ContributorPage);
-    addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), new OtherServicesPage);
+    auto* other = new OtherServicesPage;
+    wireOtherServicesPage(*other);
+    addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), other);
 }
 
 void TQrel::createStatusBar()
@@ -234,10 +219,8 @@ void TQrel::connectHandlers()
     connect(m_ui->btnHome, &QAbstractButton::clicked, this,
             guarded([this] { SupportCommands::btnHomeClick(m_ui->btnHome); }));
     SupportCommands::setUpHomeButton(m_ui->btnHome);
-    m_ui->lu->installEventFilter(
-        new MouseAction(this, QEvent::MouseButtonDblClick, [this] { luDblClick(); }));
-    m_ui->Icon->installEventFilter(
-        new MouseAction(this, QEvent::MouseButtonDblClick, [this] { IconDblClick(); }));
+    WidgetEvents::onEvent(m_ui->lu, QEvent::MouseButtonDblClick, [this] { luDblClick(); });
+    WidgetEvents::onEvent(m_ui->Icon, QEvent::MouseButtonDblClick, [this] { IconDblClick(); });
     // A click in the launcher's list recomputes the extractor page's enabling.
     connect(m_launcher, &MassLauncherPage::linkListClicked, this,
             guarded([this] { m_extractor->RadioButton1Click(); }));
@@ -323,7 +306,6 @@ void TQrel::FormActivate()
     m_myLinks->refillCategories();
     m_imageLinks->loadHelp();
     m_more->FillMore(m_ui->title->text());
-    emit activated();
 }
 
 void TQrel::closeEvent(QCloseEvent* event)
@@ -439,6 +421,11 @@ QStringList TQrel::shownLines() const
 bool TQrel::selectShownLine(const QString& line)
 {
     return m_library->selectShownLine(line);
+}
+
+std::optional<QString> TQrel::currentLine() const
+{
+    return m_library->currentLine();
 }
 
 PageControl* TQrel::pages() const

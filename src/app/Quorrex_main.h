@@ -47,6 +47,7 @@ public:
     QString currentCategory() const override;
     QStringList shownLines() const override;
     bool selectShownLine(const QString& line) override;
+    std::optional<QString> currentLine() const override;
 
     PageControl* pages() const;
     QWidget* sheet(const QString& name) const;
@@ -59,10 +60,6 @@ public:
 
     // The data folder with a trailing separator; empty when creation stopped before setting it.
     QString DataPath;
-
-signals:
-    // Each time the activation step runs.
-    void activated();
 
 protected:
     bool event(QEvent* event) override;

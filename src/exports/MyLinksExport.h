@@ -63,7 +63,6 @@ public:
 
     // The clock of the file name and of the generated line (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    void setLocale(const QLocale& locale) { m_locale = locale; }
     // Called at the start of each category step with its index, before the cancellation test (tests hold
     // the worker there).
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }

@@ -4,6 +4,7 @@
 #include "platform/Guarded.h"
 #include "platform/Modal.h"
 #include "platform/Shell.h"
+#include "platform/WidgetEvents.h"
 #include "tools/ServiceData.h"
 #include "ui_Quorrex_BNS.h"
 
@@ -40,6 +41,8 @@ TfrmBNS::TfrmBNS(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     // The table first: a damaged file ends here, before the window lists anything.
     m_table = LoadShareTable(ServiceData::shareTablePath());
     m_ui->setupUi(this);
+    // Escape only empties an edit.
+    WidgetEvents::keepOpenOnEscape(this);
     FormCreate();
     connect(m_ui->Button1, &QPushButton::clicked, this, guarded(this, &TfrmBNS::Button1Click));
     connect(m_ui->Button2, &QPushButton::clicked, this, guarded(this, &TfrmBNS::Button2Click));
@@ -61,7 +64,8 @@ void TfrmBNS::FormCreate()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    // Four columns across the window's width, once the layout has given the list its size.
+    // Four columns across the window's width, once the layout has given the list its size (room kept
+    // for the vertical scroll bar); the rows scroll up and down, never sideways.
     layout()->activate();
     list->setGridSize(QSize((list->width() - 24) / 4, list->fontMetrics().height() + 6));
     list->setCurrentRow(-1);
@@ -137,14 +141,4 @@ bool TfrmBNS::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
-}
-
-void TfrmBNS::keyPressEvent(QKeyEvent* event)
-{
-    // Escape only empties an edit; it does not close the window.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

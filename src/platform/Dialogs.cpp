@@ -106,7 +106,7 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     const EndNotice notice;
     if (g_responder) {
         g_responder->record(Kind::Input, caption, prompt);
-        return g_responder->takeInput();
+        return std::nullopt;
     }
     bool ok = false;
     const QString text = QInputDialog::getText(owner(), caption, prompt, QLineEdit::Normal, value, &ok);

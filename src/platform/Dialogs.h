@@ -54,7 +54,6 @@ public:
 
     // Answers are taken in order; a question without a queued answer gets No / Cancel / nothing.
     void queueConfirm(bool yes) { m_confirms.append(yes); }
-    void queueInput(std::optional<QString> text) { m_inputs.append(std::move(text)); }
     void queuePath(const QString& path) { m_paths.append(path); }
 
     const QList<Shown>& shown() const { return m_shown; }
@@ -70,13 +69,11 @@ public:
         m_shown.append({kind, caption, text});
     }
     bool takeConfirm() { return m_confirms.isEmpty() ? false : m_confirms.takeFirst(); }
-    std::optional<QString> takeInput() { return m_inputs.isEmpty() ? std::nullopt : m_inputs.takeFirst(); }
     QString takePath() { return m_paths.isEmpty() ? QString() : m_paths.takeFirst(); }
 
 private:
     QList<Shown> m_shown;
     QList<bool> m_confirms;
-    QList<std::optional<QString>> m_inputs;
     QStringList m_paths;
     Responder* m_previous = nullptr;
 };

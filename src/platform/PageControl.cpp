@@ -59,12 +59,6 @@ void PageControl::setTabVisible(QWidget* page, bool visible)
     rebuildTabs();
 }
 
-bool PageControl::isTabVisible(QWidget* page) const
-{
-    const qsizetype i = m_pages.indexOf(page);
-    return i >= 0 && m_visible[i];
-}
-
 QStringList PageControl::visibleTabs() const
 {
     QStringList result;
@@ -82,7 +76,6 @@ void PageControl::setActivePage(QWidget* page)
     m_active = page;
     m_stack->setCurrentWidget(page ? page : m_blank);
     rebuildTabs();
-    emit activePageChanged(page);
 }
 
 void PageControl::rebuildTabs()

@@ -20,15 +20,11 @@ public:
     QWidget* page(const QString& objectName) const;
 
     void setTabVisible(QWidget* page, bool visible);
-    bool isTabVisible(QWidget* page) const;
     // Captions of the visible tabs, in page order.
     QStringList visibleTabs() const;
 
     void setActivePage(QWidget* page);
     QWidget* activePage() const { return m_active; }
-
-signals:
-    void activePageChanged(QWidget* page);
 
 private:
     void rebuildTabs();

@@ -17,6 +17,8 @@ list(APPEND QUORREL_GUI_SOURCES
   platform/Modal.h platform/Modal.cpp
   platform/PageControl.h platform/PageControl.cpp
   platform/Icons.h platform/Icons.cpp
+  platform/ColumnWidths.h platform/ColumnWidths.cpp
+  platform/WidgetEvents.h platform/WidgetEvents.cpp
   platform/FileDrop.h platform/FileDrop.cpp
   platform/MemoLines.h platform/MemoLines.cpp
   platform/WebView.h platform/WebView.cpp

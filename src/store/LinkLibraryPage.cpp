@@ -1,6 +1,5 @@
 #include "store/LinkLibraryPage.h"
 
-#include "exports/CategoryExportActions.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Icons.h"
@@ -12,7 +11,6 @@
 #include "store/LinkGridModel.h"
 #include "store/LinkLaunch.h"
 #include "store/Settings.h"
-#include "tools/LinkServiceButtons.h"
 #include "ui_LinkLibraryPage.h"
 
 #include <QAction>
@@ -52,43 +50,10 @@ QChar ctrl(char letter)
 
 } // namespace
 
-// A page without a main window answers the window's requests about its own lists itself.
-class LinkLibraryPage::OwnHost final : public MainWindowHost
-{
-public:
-    explicit OwnHost(LinkLibraryPage& page) : m_page(page) {}
-    void showPageGroup(PageGroup) override {}
-    bool showCategory(const QString& name) override { return m_page.showCategory(name); }
-    void reshowCategory() override { m_page.lstCatClick(); }
-    void refreshCategories() override { m_page.refreshKeepingSelection(); }
-    QString currentCategory() const override { return m_page.currentCategory(); }
-    QStringList shownLines() const override;
-    bool selectShownLine(const QString& line) override { return m_page.selectShownLine(line); }
-
-private:
-    LinkLibraryPage& m_page;
-};
-
-QStringList LinkLibraryPage::OwnHost::shownLines() const
-{
-    return m_page.links()->lines();
-}
-
 LinkLibraryPage::LinkLibraryPage(const PageContext& context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::LinkLibraryPage>()), m_context(context),
       m_links(new LinkGridModel(this))
 {
-    setUp();
-}
-
-LinkLibraryPage::LinkLibraryPage(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::LinkLibraryPage>()),
-      m_ownLibrary(std::make_unique<LinkLibrary>()), m_ownClipboard(std::make_unique<LinkClipboard>()),
-      m_ownHost(std::make_unique<OwnHost>(*this)), m_links(new LinkGridModel(this))
-{
-    m_context.library = m_ownLibrary.get();
-    m_context.clipboard = m_ownClipboard.get();
-    m_context.host = m_ownHost.get();
     setUp();
 }
 
@@ -103,46 +68,41 @@ void LinkLibraryPage::setUp()
     m_ui->lstLink->horizontalHeader()->resizeSection(0, 200);
     m_ui->lstLink->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_ui->lstLink->setAlternatingRowColors(true);
-    const std::pair<QAbstractButton*, const char*> pictures[] = {{m_ui->btnFav, "bookmark"},
-                                                                 {m_ui->btnLaunch, "go"},
-                                                                 {m_ui->btnCut, "cut"},
-                                                                 {m_ui->btnCLink, "copy"},
-                                                                 {m_ui->btnPaste, "paste"},
-                                                                 {m_ui->btnRemove2, "delete"},
-                                                                 {m_ui->btnCopy, "url"},
-                                                                 {m_ui->btnc2, "copy-to"},
-                                                                 {m_ui->btnm2, "move-to"},
-                                                                 {m_ui->btnFav2, "bookmark"},
-                                                                 {m_ui->btnBnS, "share"},
-                                                                 {m_ui->btnshorten, "shorten"},
-                                                                 {m_ui->btnTranslate, "translate"},
-                                                                 {m_ui->btnConvert, "pdf"},
-                                                                 {m_ui->btnWTI, "image"},
-                                                                 {m_ui->btnSearch, "search"},
-                                                                 {m_ui->btnView, "view"},
-                                                                 {m_ui->btnQR, "qr"},
-                                                                 {m_ui->btnSTL, "count"},
-                                                                 {m_ui->btnCapture, "capture"}};
-    for (const auto& [button, picture] : pictures)
-        Icons::apply(button, QLatin1String(picture));
+    const std::pair<QAbstractButton*, Icon> pictures[] = {{m_ui->btnFav, Icon::Bookmark},
+                                                          {m_ui->btnLaunch, Icon::Go},
+                                                          {m_ui->btnCut, Icon::Cut},
+                                                          {m_ui->btnCLink, Icon::Copy},
+                                                          {m_ui->btnPaste, Icon::Paste},
+                                                          {m_ui->btnRemove2, Icon::Delete},
+                                                          {m_ui->btnCopy, Icon::Url},
+                                                          {m_ui->btnc2, Icon::CopyTo},
+                                                          {m_ui->btnm2, Icon::MoveTo},
+                                                          {m_ui->btnFav2, Icon::Bookmark},
+                                                          {m_ui->btnBnS, Icon::Share},
+                                                          {m_ui->btnshorten, Icon::Shorten},
+                                                          {m_ui->btnTranslate, Icon::Translate},
+                                                          {m_ui->btnConvert, Icon::Pdf},
+                                                          {m_ui->btnWTI, Icon::Image},
+                                                          {m_ui->btnSearch, Icon::Search},
+                                                          {m_ui->btnView, Icon::View},
+                                                          {m_ui->btnQR, Icon::Qr},
+                                                          {m_ui->btnSTL, Icon::Count},
+                                                          {m_ui->btnCapture, Icon::Capture}};
+    // The picture buttons are for the mouse; Tab goes from the boxes straight to the grid.
+    for (const auto& [button, picture] : pictures) {
+        Icons::apply(button, picture);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
     m_ui->Panel1->hide();
     createPopupMenu();
     connectHandlers();
     connect(m_ui->btnRec, &QPushButton::clicked, this, guarded(this, &LinkLibraryPage::btnRecClick));
-    new LinkServiceButtons(*this);
+}
 
-    // The category exports live in src/exports; the page hands them what it shows.
-    namespace Export = CategoryExportActions;
-    const auto on = [this](QAbstractButton* button, auto command) {
-        connect(button, &QAbstractButton::clicked, this, guarded(command));
-    };
-    on(m_ui->btnHTML, [this] { Export::btnHTMLClick(store(), currentCategory(), m_links->lines()); });
-    on(m_ui->btnFav, [this] { Export::btnFavClick(currentCategory(), m_links->lines()); });
-    on(m_ui->btnFav2, [this] { Export::btnFav2Click(currentCategory(), m_links->lines(), m_currentRow); });
-    on(m_ui->btnENotepad, [this] { Export::btnENotepadClick(store(), currentCategory(), m_context.host); });
-    on(m_ui->btnJSON, [this] { Export::BEClick(categories(), currentCategory(), m_context.host, window()); });
-    on(m_ui->btnGS, [this] { Export::btnGSClick(m_links->lines(), window()); });
-    m_ui->btnJSON->setToolTip(Export::btnJSONHint());
+QList<QAbstractButton*> LinkLibraryPage::serviceButtons() const
+{
+    return {m_ui->btnConvert, m_ui->btnWTI,     m_ui->btnTranslate, m_ui->btnSearch, m_ui->btnView,
+            m_ui->btnQR,      m_ui->btnshorten, m_ui->btnBnS,       m_ui->btnSTL};
 }
 
 LinkLibraryPage::~LinkLibraryPage() = default;
@@ -607,8 +567,16 @@ void LinkLibraryPage::lstLinkKeyPress(QChar Key)
         lstLinkDblClick();
 }
 
+std::optional<QString> LinkLibraryPage::currentLine() const
+{
+    if (!hasLinkRow())
+        return std::nullopt;
+    return m_links->line(m_currentRow);
+}
+
 void LinkLibraryPage::btnBnSClick()
 {
-    if (auto* services = findChild<LinkServiceButtons*>(QString(), Qt::FindDirectChildrenOnly))
-        services->btnBnSClick();
+    // Ctrl+D reaches here without the button's enabling, so a grid without a link row asks for nothing.
+    if (const std::optional<QString> line = currentLine())
+        emit shareLink(LinkLine::name(*line), LinkLine::url(*line));
 }

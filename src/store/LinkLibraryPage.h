@@ -5,26 +5,26 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class LinkLibraryPage;
 }
 class LinkGridModel;
+class QAbstractButton;
 class QKeyEvent;
 class QListWidget;
 class QMenu;
 class QTableView;
 
 // The link library page (sheet KVSht): the category list, the link grid of the shown category and the
-// commands on them.
-class LinkLibraryPage final : public QWidget
+// commands on them. Its service and export buttons are connected by whoever creates the page.
+class LinkLibraryPage : public QWidget
 {
     Q_OBJECT
 public:
     // The page of a main window: the window's library, clipboard and the window itself.
     explicit LinkLibraryPage(const PageContext& context, QWidget* parent = nullptr);
-    // A page on its own (tests): a library and clipboard of its own, no window to ask.
-    explicit LinkLibraryPage(QWidget* parent = nullptr);
     ~LinkLibraryPage() override;
 
     LinkLibrary& library() const { return *m_context.library; }
@@ -53,6 +53,8 @@ public:
     // The link grid: lines of the shown category and the current row (0-based line index).
     LinkGridModel* links() const { return m_links; }
     int currentRow() const { return m_currentRow; }
+    // The current row's line; none while the grid's current row is not a link row.
+    std::optional<QString> currentLine() const;
     // Makes a row current; a change of row runs lstLinkClick, as a click would.
     void setCurrentRow(int row);
 
@@ -90,7 +92,7 @@ public:
     void Cut1Click();
     void PasteClick();
     void lstLinkKeyPress(QChar Key);
-    // The share window of the current link (filled by the share window).
+    // Asks for the share window of the current link (shareLink); nothing without a link row.
     void btnBnSClick();
 
     // Copy To and Move To: Sender's "Tag" property chooses the mode (1 Copy To, 0 Move To).
@@ -102,6 +104,11 @@ public:
     void btnRecClick();
 
     QMenu* popupMenu() const { return RC; }
+    // The buttons that hand the current link to an online service, left to right.
+    QList<QAbstractButton*> serviceButtons() const;
+
+signals:
+    void shareLink(const QString& name, const QString& url);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,8 +119,6 @@ private:
     // TotCat shows the number of categories.
     void showCategoryCount();
     void connectHandlers();
-    void setCategories(QStringList names);
-    void showCounts();
     void userChangedRow(int row);
     // Shows m_currentRow as the grid's current row without running lstLinkClick.
     void showCurrentRow();
@@ -132,11 +137,6 @@ private:
     bool refuseName(const QString& name, int self) const;
 
     std::unique_ptr<Ui::LinkLibraryPage> m_ui;
-    // Set for a page on its own; a window's page uses the window's.
-    std::unique_ptr<LinkLibrary> m_ownLibrary;
-    std::unique_ptr<LinkClipboard> m_ownClipboard;
-    class OwnHost;
-    std::unique_ptr<OwnHost> m_ownHost;
     PageContext m_context;
     LinkGridModel* m_links = nullptr;
     int m_currentRow = 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class LinkLibrary;
 
@@ -39,6 +40,8 @@ public:
     virtual QStringList shownLines() const = 0;
     // Makes current the first shown line equal to `line` without regard to case; false when there is none.
     virtual bool selectShownLine(const QString& line) = 0;
+    // The line of the grid's current row; none while that row is not a link row.
+    virtual std::optional<QString> currentLine() const { return std::nullopt; }
 
     // The first main window of the program, which secondary windows reload; null when there is none.
     static MainWindowHost* first();

@@ -3,18 +3,20 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/UserRegistry.h"
+#include "platform/WidgetEvents.h"
 #include "store/LinkStore.h"
 #include "support/SupportPrompt.h"
 #include "support/SupportUi.h"
 #include "ui_Donate_Main.h"
 
-#include <QKeyEvent>
 #include <QScreen>
 
 TfrmDonate::TfrmDonate(QWidget* parent, const MakerSettings& maker)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDonate>()), m_wallet(maker.bitcoin)
 {
     m_ui->setupUi(this);
+    // The choice is made with "Close", which stores whether the window shows again.
+    WidgetEvents::keepOpenOnEscape(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const int width = 480;
@@ -41,7 +43,7 @@ TfrmDonate::TfrmDonate(QWidget* parent, const MakerSettings& maker)
     for (QToolButton* picture : {m_ui->Image2, m_ui->Image3})
         connect(picture, &QToolButton::clicked, this, guarded([this, picture] { imgPaypalClick(picture); }));
     connect(m_ui->FB28, &QToolButton::clicked, this, guarded([this] { BClick(m_ui->FB28); }));
-    SupportUi::onClick(m_ui->Label3, [this] { BClick(m_ui->Label3); });
+    WidgetEvents::onClick(m_ui->Label3, [this] { BClick(m_ui->Label3); });
     connect(m_ui->Image4, &QToolButton::clicked, this, guarded(this, &TfrmDonate::Image4Click));
     connect(m_ui->Button1, &QPushButton::clicked, this, guarded(this, &TfrmDonate::Button1Click));
 }
@@ -89,16 +91,6 @@ void TfrmDonate::FormClose()
     const QString name = SupportPrompt::valueName(Tag);
     UserRegistry::writeString(SupportPrompt::registryKey(), name,
                               m_ui->chkShow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void TfrmDonate::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close this window: the choice is made with "Close".
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TfrmDonate::Button2Click()

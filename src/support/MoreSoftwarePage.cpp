@@ -1,6 +1,7 @@
 #include "support/MoreSoftwarePage.h"
 
 #include "platform/AppError.h"
+#include "platform/ColumnWidths.h"
 #include "platform/Guarded.h"
 #include "platform/MemoLines.h"
 #include "platform/Shell.h"
@@ -31,9 +32,7 @@ MoreSoftwarePage::MoreSoftwarePage(QWidget* parent)
     // The user may sort by a header until the next refill, which sorts by version again.
     m_ui->nxMore->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
     m_ui->nxMore->setSortingEnabled(true);
-    const int widths[4] = {170, 70, 370, 100};
-    for (int i = 0; i < 4; ++i)
-        m_ui->nxMore->setColumnWidth(i, widths[i]);
+    setColumnWidths(m_ui->nxMore->horizontalHeader(), {170, 70, 370, 100});
     for (int i = 4; i < 7; ++i)
         m_ui->nxMore->setColumnHidden(i, true);
     m_ui->nxMore->verticalHeader()->hide();

@@ -3,10 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "platform/WidgetEvents.h"
 #include "support/SupportUi.h"
 #include "ui_Quorrex_About.h"
-
-#include <QKeyEvent>
 
 namespace {
 
@@ -33,6 +32,7 @@ TfrmKVAbout::TfrmKVAbout(QWidget* parent, const MakerSettings& maker)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmKVAbout>()), m_wallet(maker.bitcoin)
 {
     m_ui->setupUi(this);
+    WidgetEvents::keepOpenOnEscape(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
@@ -70,7 +70,7 @@ TfrmKVAbout::TfrmKVAbout(QWidget* parent, const MakerSettings& maker)
 
     for (QLabel* label : {m_ui->Label7, m_ui->Label9, m_ui->Label5, m_ui->Label19, m_ui->Label11,
                           m_ui->Label13, m_ui->Label15, m_ui->Label17, m_ui->Label21})
-        SupportUi::onClick(label, [this, label] { Label5Click(label); });
+        WidgetEvents::onClick(label, [this, label] { Label5Click(label); });
     for (QToolButton* picture : {m_ui->FB28, m_ui->Image3, m_ui->Image4})
         connect(picture, &QToolButton::clicked, this, guarded([this, picture] { BClick2(picture); }));
     connect(m_ui->Image2, &QToolButton::clicked, this, guarded(this, &TfrmKVAbout::Image2Click2));
@@ -97,16 +97,6 @@ void TfrmKVAbout::Image2Click2()
         QStringLiteral("If you want to support our Software Development, you can send a Donation to Our "
                        "BitCoin Address\n\nThanks!"),
         m_wallet);
-}
-
-void TfrmKVAbout::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close this window; "Close" does.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TfrmKVAbout::Button1Click()

@@ -23,9 +23,6 @@ public:
     void Image2Click2();
     void Button1Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     std::unique_ptr<Ui::TfrmKVAbout> m_ui;
     QString m_wallet;

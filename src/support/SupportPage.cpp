@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "platform/WidgetEvents.h"
 #include "support/ContributorPage.h"
 #include "support/Donations.h"
 #include "support/SupportCommands.h"
@@ -72,11 +73,11 @@ SupportPage::SupportPage(QWidget* parent, const MakerSettings& maker)
         m_ui->Image6->setToolTip(QStringLiteral("The mobile number is not set"));
     }
 
-    SupportUi::onClick(m_ui->Label44, [this] { SupportCommands::btnHomeClick(m_ui->Label44); });
+    WidgetEvents::onClick(m_ui->Label44, [this] { SupportCommands::btnHomeClick(m_ui->Label44); });
     for (QToolButton* picture : {m_ui->Image1, m_ui->Image2, m_ui->Image4})
         connect(picture, &QToolButton::clicked, this, guarded([this, picture] { VisitURL3(picture); }));
     for (QLabel* link : {m_ui->Label48, m_ui->Label50, m_ui->Label51, m_ui->Label55})
-        SupportUi::onClick(link, [this, link] { VisitURL3(link); });
+        WidgetEvents::onClick(link, [this, link] { VisitURL3(link); });
     connect(m_ui->Image3, &QToolButton::clicked, this, guarded([this] { BClick2222(m_ui->Image3); }));
     connect(m_ui->subBTC, &QPushButton::clicked, this, guarded(this, &SupportPage::subBTCClick22));
     connect(m_ui->subLTC, &QPushButton::clicked, this, guarded(this, &SupportPage::subLTCClick22));
@@ -85,7 +86,7 @@ SupportPage::SupportPage(QWidget* parent, const MakerSettings& maker)
     connect(m_ui->btnSkrill, &QToolButton::clicked, this, guarded(this, &SupportPage::btnSkrillClick2));
     connect(m_ui->Image6, &QToolButton::clicked, this, guarded(this, &SupportPage::DonateTri2));
     connect(m_ui->btnDInfo, &QToolButton::clicked, this, guarded(this, &SupportPage::btnDInfoClick));
-    SupportUi::onHover(
+    WidgetEvents::onHover(
         m_ui->Label40, [this] { Label40MouseMove(); }, [this] { Label40MouseLeave(); });
     connect(m_ui->sBitBtn8, &QPushButton::clicked, this, guarded(this, &SupportPage::sBitBtn8Click));
 }

@@ -1,14 +1,11 @@
 #include "support/SupportUi.h"
 
-#include "platform/Guarded.h"
 #include "platform/PageControl.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 
 #include <QColor>
-#include <QEvent>
-#include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,26 +23,6 @@ QStringList resourceLines(const QString& path)
     initSupportResources();
     return TextFile::readLines(path);
 }
-
-class EventAction final : public QObject
-{
-public:
-    EventAction(QWidget* widget, std::function<bool(QEvent*)> action)
-        : QObject(widget), m_action(std::move(action))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        m_action(event);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QEvent*)> m_action;
-};
 
 QColor fromWindowsColor(unsigned value)
 {
@@ -93,30 +70,6 @@ void openKeyword(const QObject* control, int showMode)
         Shell::open(address, showMode);
 }
 
-void onClick(QWidget* widget, std::function<void()> action)
-{
-    new EventAction(widget, [widget, action = std::move(action)](QEvent* event) {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
-            runGuarded(action);
-        return false;
-    });
-}
-
-void onHover(QWidget* widget, std::function<void()> enter, std::function<void()> leave)
-{
-    widget->setMouseTracking(true);
-    new EventAction(widget, [enter = std::move(enter), leave = std::move(leave)](QEvent* event) {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-            runGuarded(enter);
-        else if (event->type() == QEvent::Leave)
-            runGuarded(leave);
-        return false;
-    });
-}
-
 QWidget* showSheet(QWidget* from, const QString& name)
 {
     for (QWidget* w = from; w; w = w->parentWidget()) {
@@ -128,11 +81,6 @@ QWidget* showSheet(QWidget* from, const QString& name)
         }
     }
     return nullptr;
-}
-
-QString colorName(unsigned value)
-{
-    return fromWindowsColor(value).name();
 }
 
 void setTextColor(QWidget* widget, unsigned value)

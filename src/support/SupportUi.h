@@ -27,17 +27,11 @@ QString helpKeyword(const QObject* control);
 // Hands the control's address to the desktop; nothing when it is empty.
 void openKeyword(const QObject* control, int showMode);
 
-// Runs action (through the guard) on a left click released over the widget.
-void onClick(QWidget* widget, std::function<void()> action);
-// Runs enter when the mouse comes over the widget or moves on it, leave when it goes.
-void onHover(QWidget* widget, std::function<void()> enter, std::function<void()> leave);
-
 // Makes the sheet of that name of the page control holding `from` the active page; returns the
 // sheet, null when there is none.
 QWidget* showSheet(QWidget* from, const QString& name);
 
 // A colour given as the old layout's number: blue, green and red from the high byte down.
-QString colorName(unsigned value);
 void setTextColor(QWidget* widget, unsigned value);
 void setBackground(QWidget* widget, unsigned value);
 

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
+#include "platform/WidgetEvents.h"
 #include "support/SupportUi.h"
 #include "support/UpdateCheck.h"
 #include "support/UpdateDownload.h"
@@ -80,7 +81,7 @@ TfrmUCheck::TfrmUCheck(QWidget* parent, const MakerSettings& maker)
                 guarded([this, button = servers[i]] { ServerSelect(button); }));
     }
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, guarded(this, &TfrmUCheck::BitBtn1Click));
-    SupportUi::onClick(m_ui->lblRes, [this] { lblResClick(); });
+    WidgetEvents::onClick(m_ui->lblRes, [this] { lblResClick(); });
     FormCreate();
 }
 

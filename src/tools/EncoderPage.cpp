@@ -16,8 +16,8 @@ EncoderPage::EncoderPage(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
         connect(button, &QPushButton::clicked, this, guarded([this, button] { EncodeDecode(button); }));
     connect(m_ui->BitBtn6, &QPushButton::clicked, this, guarded(this, &EncoderPage::BitBtn6Click));
     connect(m_ui->button18, &QPushButton::clicked, this, guarded(this, &EncoderPage::Button18Click));
-    m_ui->BitBtn6->setIcon(Icons::get(QStringLiteral("paste")));
-    m_ui->button18->setIcon(Icons::get(QStringLiteral("copy")));
+    m_ui->BitBtn6->setIcon(Icons::get(Icon::Paste));
+    m_ui->button18->setIcon(Icons::get(Icon::Copy));
 }
 
 QWidget* EncoderPage::dropTarget() const

@@ -1,8 +1,4 @@
 # Sources of one feature; paths are relative to src/.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Sql)
-# The connection gets a Unicode case fold and the list collation through SQLite's own interface; Qt's
-# driver uses the same system library.
-find_package(SQLite3 REQUIRED)
 list(APPEND QUORREL_CORE_SOURCES
   tools/LinkReferenceBook.h tools/LinkReferenceBook.cpp
   tools/LinkReferenceQuery.h tools/LinkReferenceQuery.cpp

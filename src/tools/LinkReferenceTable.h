@@ -28,7 +28,6 @@ public:
     // Throws AppError with the database's message (a missing worksheet, say); the table stays closed.
     void open();
     void close();
-    bool isActive() const { return m_active; }
 
     // The column of a field by its name, or -1.
     int fieldIndex(const QString& name) const;

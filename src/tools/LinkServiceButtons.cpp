@@ -1,15 +1,13 @@
 #include "tools/LinkServiceButtons.h"
 
-#include "exports/Quorrex_BNS.h"
 #include "platform/Guarded.h"
 #include "platform/Shell.h"
-#include "store/LinkGridModel.h"
-#include "store/LinkLibraryPage.h"
 #include "store/LinkStore.h"
 #include "tools/LinkShortenerPage.h"
 #include "tools/ServiceData.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 
 namespace {
 
@@ -24,9 +22,11 @@ struct ButtonSpec
 
 } // namespace
 
-LinkServiceButtons::LinkServiceButtons(LinkLibraryPage& page) : QObject(&page), m_page(page)
+LinkServiceButtons::LinkServiceButtons(const PageContext& context, const QList<QAbstractButton*>& buttons,
+                                       QObject* parent)
+    : QObject(parent), m_context(context)
 {
-    const ButtonSpec buttons[] = {
+    const ButtonSpec specs[] = {
         {"btnConvert", "Convert this web page to PDF (PDFMyUrl)", &LinkServiceButtons::btnConvertClick},
         {"btnWTI", "Convert this web page to an image (iWeb2Shot)", &LinkServiceButtons::btnWTIClick},
         {"btnTranslate", "Translate this web page with Google Translate",
@@ -35,26 +35,25 @@ LinkServiceButtons::LinkServiceButtons(LinkLibraryPage& page) : QObject(&page), 
         {"btnView", "View this document with the Google Docs viewer", &LinkServiceButtons::btnViewClick},
         {"btnQR", "Generate a QR code of this link (Google Charts)", &LinkServiceButtons::btnQRClick},
         {"btnshorten", "Shorten this link (bit.ly)", &LinkServiceButtons::btnshortenClick},
-        // The page connects its share button itself, as Ctrl+D in the grid calls the same handler.
+        // The page connects its share button itself, as Ctrl+D in the grid asks for the same window.
         {"btnBnS", "Bookmark/Share to \"Social Bookmark\" Website", nullptr},
         {"btnSTL", "Count the shares of this link (ShareTally)", &LinkServiceButtons::btnSTLClick},
     };
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = page.findChild<QAbstractButton*>(QLatin1String(spec.name));
-        if (!button)
+    for (QAbstractButton* button : buttons) {
+        const auto spec = std::find_if(std::begin(specs), std::end(specs), [button](const ButtonSpec& s) {
+            return button->objectName() == QLatin1String(s.name);
+        });
+        if (spec == std::end(specs))
             continue;
-        button->setToolTip(QLatin1String(spec.hint));
-        if (spec.handler)
-            connect(button, &QAbstractButton::clicked, this, guarded(this, spec.handler));
+        button->setToolTip(QLatin1String(spec->hint));
+        if (spec->handler)
+            connect(button, &QAbstractButton::clicked, this, guarded(this, spec->handler));
     }
 }
 
 std::optional<QString> LinkServiceButtons::currentLine() const
 {
-    const int row = m_page.currentRow();
-    if (row < 0 || row >= m_page.links()->lineCount())
-        return std::nullopt;
-    return m_page.links()->line(row);
+    return m_context.host ? m_context.host->currentLine() : std::nullopt;
 }
 
 void LinkServiceButtons::open(LinkService service)
@@ -111,13 +110,4 @@ void LinkServiceButtons::btnshortenClick()
     const TemplateButton& usBitly =
         FindTemplateButton(ServiceData::shortenerButtons(), QStringLiteral("usBitly"));
     LaunchHK(usBitly, LinkLine::url(*line), usBitly.Cancel);
-}
-
-void LinkServiceButtons::btnBnSClick()
-{
-    // Ctrl+D reaches here without the button's enabling, so a grid without a link row opens nothing.
-    const std::optional<QString> line = currentLine();
-    if (!line)
-        return;
-    ShowShareDialog(LinkLine::name(*line), LinkLine::url(*line), m_page.window());
 }

@@ -31,7 +31,7 @@ LinkShortenerPage::LinkShortenerPage(QWidget* parent)
 {
     m_ui->setupUi(this);
     // The same picture as the link page's paste button.
-    m_ui->Button29->setIcon(Icons::get(QStringLiteral("paste")));
+    m_ui->Button29->setIcon(Icons::get(Icon::Paste));
     connect(m_ui->Button29, &QPushButton::clicked, this, guarded(this, &LinkShortenerPage::Button29Click));
     connect(m_ui->btnAccounts, &QPushButton::clicked, this,
             guarded(this, &LinkShortenerPage::btnAccountsClick));

@@ -21,8 +21,6 @@ public:
 
     // The names that could not be file names, in the order met: nothing was written for them.
     const QStringList& skipped() const { return m_skipped; }
-    // The category list of a side as the run leaves it.
-    const QStringList& categoryList(LinkSync::Side side) const { return m_lists[index(side)]; }
 
 private:
     static int index(LinkSync::Side side) { return side == LinkSync::Side::Primary ? 0 : 1; }

@@ -22,8 +22,8 @@ MassLauncherPage::MassLauncherPage(QWidget* parent)
     connect(m_ui->Button34, &QPushButton::clicked, this, guarded(this, &MassLauncherPage::Button34Click));
     connect(m_ui->Button36, &QPushButton::clicked, this, guarded(this, &MassLauncherPage::Button36Click));
     connect(m_dropMLL, &FileDropTarget::dropped, this, guarded(this, &MassLauncherPage::dropMLLDrop));
-    m_ui->Button34->setIcon(Icons::get(QStringLiteral("paste")));
-    m_ui->Button35->setIcon(Icons::get(QStringLiteral("go")));
+    m_ui->Button34->setIcon(Icons::get(Icon::Paste));
+    m_ui->Button35->setIcon(Icons::get(Icon::Go));
     m_ui->LinkList->viewport()->installEventFilter(this);
 }
 

@@ -1,6 +1,5 @@
 #include "tools/OtherServicesPage.h"
 
-#include "exports/Quorrex_BNS.h"
 #include "platform/Guarded.h"
 #include "platform/Icons.h"
 #include "platform/Shell.h"
@@ -21,7 +20,7 @@ OtherServicesPage::OtherServicesPage(QWidget* parent)
 {
     m_ui->setupUi(this);
     // The same picture as the link page's paste button.
-    m_ui->Button30->setIcon(Icons::get(QStringLiteral("paste")));
+    m_ui->Button30->setIcon(Icons::get(Icon::Paste));
     connect(m_ui->Button30, &QPushButton::clicked, this, guarded(this, &OtherServicesPage::Button30Click));
     for (QPushButton* button :
          {m_ui->BitBtn1, m_ui->BitBtn5, m_ui->BitBtn2, m_ui->BitBtn3, m_ui->BitBtn4, m_ui->BitBtn7,
@@ -50,7 +49,7 @@ void OtherServicesPage::Button31Click(QObject* Sender)
     if (!hasTag)
         return;
     if (tag == kOtherShareTag) {
-        ShowShareDialog(QString(), text, window());
+        emit shareLink(QString(), text);
         return;
     }
     const QString address = OtherServiceAddress(ServiceData::endpoints(), tag, text);

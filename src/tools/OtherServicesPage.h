@@ -8,7 +8,7 @@ class OtherServicesPage;
 }
 
 // The OTHER page (sheet shtOther): the typed link handed to one of eleven online services, chosen by
-// the button's Tag; "Share" opens the share window instead.
+// the button's Tag; "Share" asks for the share window instead (shareLink).
 class OtherServicesPage final : public QWidget
 {
     Q_OBJECT
@@ -20,6 +20,9 @@ public:
     void Button31Click(QObject* Sender);
     // Paste: otxt becomes the clipboard's text.
     void Button30Click();
+
+signals:
+    void shareLink(const QString& title, const QString& url);
 
 private:
     std::unique_ptr<Ui::OtherServicesPage> m_ui;

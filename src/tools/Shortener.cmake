@@ -1,5 +1,4 @@
 # The link shortener, the online link services and the accounts they use. Paths are relative to src/.
-find_package(Qt6Keychain REQUIRED)
 list(APPEND QUORREL_CORE_SOURCES
   tools/ServiceAccounts.h tools/ServiceAccounts.cpp
   tools/Shortener.h tools/Shortener.cpp

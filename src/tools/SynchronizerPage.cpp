@@ -1,6 +1,7 @@
 #include "tools/SynchronizerPage.h"
 
 #include "platform/AppError.h"
+#include "platform/ColumnWidths.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProcessPriority.h"
@@ -111,10 +112,7 @@ SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
         for (QWidget* inside : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             inside->setFont(inside == m_ui->Label19 ? bold : plain);
     }
-    QHeaderView* header = m_ui->lstBoth->horizontalHeader();
-    const int widths[] = {170, 80, 80, 70, 70};
-    for (int column = 0; column < 5; ++column)
-        header->resizeSection(column, widths[column]);
+    setColumnWidths(m_ui->lstBoth->horizontalHeader(), {170, 80, 80, 70, 70});
     m_ui->lstBoth->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     LinkExtractorPage::installEscClear(m_ui->SWith);
 

@@ -2,6 +2,7 @@
 
 // A main window for the export windows in tests: a real link library page on a test folder, reached
 // through the interface the main window offers.
+#include "common/OwnLibraryPage.h"
 #include "common/TestSupport.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
@@ -36,7 +37,7 @@ struct LibraryHost final : MainWindowHost
     QStringList shownLines() const override { return page.links()->lines(); }
     bool selectShownLine(const QString&) override { return false; }
 
-    LinkLibraryPage page;
+    OwnLibraryPage page;
     // The categories shown through showCategory, in order, and the number of reshowCategory calls.
     QStringList shown;
     int reshown = 0;

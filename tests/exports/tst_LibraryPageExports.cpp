@@ -1,3 +1,4 @@
+#include "common/OwnLibraryPage.h"
 #include "common/TestSupport.h"
 #include "exports/CategoryPage.h"
 #include "platform/Dialogs.h"
@@ -31,7 +32,7 @@ struct Page
     void click(const char* name) { child<QAbstractButton>(&page, QLatin1String(name))->click(); }
 
     TestFolder folder;
-    LinkLibraryPage page;
+    OwnLibraryPage page;
 };
 
 } // namespace

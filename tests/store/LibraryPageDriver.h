@@ -1,6 +1,7 @@
 #pragma once
 
 // Drives the link library page in tests: controls by object name, files of its data folder.
+#include "common/OwnLibraryPage.h"
 #include "common/PageDriver.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -51,7 +52,7 @@ struct Page : Controls
     QAction* action(const char* name) const { return child<QAction>(&page, QLatin1String(name)); }
 
     const TestFolder& folder;
-    LinkLibraryPage page;
+    OwnLibraryPage page;
     // Every edit of the grid's and the list's models is checked against the rules views rely on.
     QAbstractItemModelTester gridTester{page.links(), QAbstractItemModelTester::FailureReportingMode::QtTest};
     QAbstractItemModelTester listTester{page.library().model(),

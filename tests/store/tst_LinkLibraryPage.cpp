@@ -1,3 +1,4 @@
+#include "common/OwnLibraryPage.h"
 #include "common/PageDriver.h"
 #include "platform/Dialogs.h"
 #include "store/LinkGridModel.h"
@@ -23,7 +24,7 @@ class TestLinkLibraryPage : public QObject
         }
         QListView* lstCat() { return control<QListView>(QStringLiteral("lstCat")); }
         void clickCategory(int row) { lstCat()->setCurrentIndex(lstCat()->model()->index(row, 0)); }
-        LinkLibraryPage page;
+        OwnLibraryPage page;
     };
 
 private slots:

@@ -1,4 +1,5 @@
 #include "common/EditorDesktop.h"
+#include "common/OwnLibraryPage.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -106,7 +107,7 @@ struct Library
         QTest::mouseClick(child<QPushButton>(&page, QStringLiteral("btnRec")), Qt::LeftButton);
         QCOMPARE(hook.count(), 1);
     }
-    LinkLibraryPage page;
+    OwnLibraryPage page;
 };
 
 // Sets $VISUAL for one scope.

@@ -1,3 +1,4 @@
+#include "app/PageWiring.h"
 #include "common/TestSupport.h"
 #include "platform/Modal.h"
 #include "platform/SettingsFiles.h"
@@ -24,6 +25,7 @@ class TestOtherServicesPage : public QObject
 
     struct Page
     {
+        Page() { wireOtherServicesPage(page); }
         QLineEdit* otxt() { return child<QLineEdit>(&page, QStringLiteral("otxt")); }
         void click(const QString& name)
         {

@@ -143,10 +143,12 @@ private slots:
         QVERIFY(!f.get<QListWidget>("lstPrim")->font().bold());
         const auto* both = f.get<QTableWidget>("lstBoth");
         const QStringList titles{"Category Name", "Total Link (P)", "Total Link (S)", "Size (P)", "Size (S)"};
+        // The laid-out widths, wider where the title needs more room in this font.
         const int widths[] = {170, 80, 80, 70, 70};
         for (int c = 0; c < 5; ++c) {
             QCOMPARE(both->horizontalHeaderItem(c)->text(), titles.at(c));
-            QCOMPARE(both->horizontalHeader()->sectionSize(c), widths[c]);
+            QCOMPARE(both->horizontalHeader()->sectionSize(c),
+                     std::max(widths[c], both->horizontalHeader()->sectionSizeHint(c)));
         }
         QCOMPARE(f.get<QComboBox>("cmbSM")->currentText(), QStringLiteral("Synchronize By Number of Links"));
         QCOMPARE(f.get<QComboBox>("cmbFT")->currentText(), QStringLiteral("Much => Less"));
