@@ -20,3 +20,6 @@ list(APPEND QUORREL_GUI_SOURCES
   platform/MemoLines.h platform/MemoLines.cpp
   platform/WebView.h platform/WebView.cpp
 )
+# The list order is keyed through the system's collation library directly: its sort keys are bytes.
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+list(APPEND QUORREL_CORE_LIBS ICU::uc ICU::i18n)
