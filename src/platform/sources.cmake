@@ -7,6 +7,7 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/UserRegistry.h platform/UserRegistry.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
+  platform/WhilePainting.h platform/WhilePainting.cpp
   platform/SystemInfo.h platform/SystemInfo.cpp
   platform/ProcessPriority.h platform/ProcessPriority.cpp)
 list(APPEND QUORREL_GUI_SOURCES
