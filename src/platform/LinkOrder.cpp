@@ -72,14 +72,51 @@ Collated collated(const QString& text, std::u16string& scratch)
 
 // Between texts the collation finds equal: the case-folded text, each mark weighing more than any
 // character, so that a text sorts before the same text with marks and the order never depends on which
-// came first. UTF-8 bytes order as their characters; 0xFF never occurs in UTF-8.
+// came first. Written as UTF-8, whose bytes order as its characters; 0xFF never occurs in it. A lone
+// surrogate is written as the three bytes of its value, so no two texts share a tie-break.
+void appendTieBreak(QByteArray& out, const QString& text)
+{
+    const qsizetype n = text.size();
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype start = out.size();
+    out.resize(start + 3 * n);
+    auto* at = reinterpret_cast<unsigned char*>(out.data() + start);
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = units[i];
+        if (c < 0x80) {
+            if (c == u'-' || c == u'\'')
+                *at++ = 0xFF;
+            else
+                *at++ = static_cast<unsigned char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), units[++i]);
+        // Folding may reach ASCII (the Kelvin sign folds to k).
+        c = QChar::toCaseFolded(c);
+        if (c < 0x80) {
+            *at++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *at++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *at++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *at++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *at++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *at++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *at++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    out.resize(at - reinterpret_cast<unsigned char*>(out.data()));
+}
+
 QByteArray tieBreak(const QString& text)
 {
-    QByteArray bytes = text.toCaseFolded().toUtf8();
-    for (char& c : bytes) {
-        if (c == '-' || c == '\'')
-            c = '\xFF';
-    }
+    QByteArray bytes;
+    appendTieBreak(bytes, text);
     return bytes;
 }
 
@@ -113,7 +150,7 @@ void appendKey(QByteArray& out, const QString& text, std::u16string& scratch)
                                  room);
     }
     out.resize(start + needed);
-    out.append(tieBreak(text));
+    appendTieBreak(out, text);
 }
 
 } // namespace

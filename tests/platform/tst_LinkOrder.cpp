@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("apostrophe only") << "Don't" << "dont" << false;
         QTest::newRow("marks in other places") << "co-op" << "coo-p" << false;
         QTest::newRow("marks and case") << "E-Mail" << "e-mail" << true;
+        QTest::newRow("sign that folds to a letter") << QStringLiteral("\u212Aey") << "KEY" << true;
+        QTest::newRow("letter beyond the first plane") << QStringLiteral("\U00010400x") << QStringLiteral("\U00010428X") << true;
+        QTest::newRow("lone surrogate") << QStringLiteral("a\xD800") << "a" << false;
         // clang-format on
     }
     // clang-format on
