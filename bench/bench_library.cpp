@@ -1,5 +1,7 @@
 // The link commands on a big category: adding one link (save, sort, save, select the row) and removing one
-// link into a big trash file, each on a category of 100,000 links.
+// link into a big trash file, each on a category of 100,000 links. Adding to a file another program left
+// unsorted is timed through the page on screen, with the longest time the window did not answer, beside
+// `sort -f` of the same file in the same iteration.
 #include "common/OwnLibraryPage.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
@@ -10,8 +12,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "BenchSupport.h"
 
@@ -35,10 +39,11 @@ QString randomLine(QRandomGenerator& random)
     return QStringLiteral("%1 %2=https://www.%2.example.com/%1?id=%3").arg(a, b).arg(random.generate());
 }
 
-// A data folder whose only category "Big" holds `links` sorted lines, with a trash of `trash` sorted lines.
+// A data folder whose only category "Big" holds `links` sorted lines (unsorted when `sorted` is false), with
+// a trash of `trash` sorted lines.
 struct Library
 {
-    Library(int links, int trash)
+    Library(int links, int trash, bool sorted = true)
     {
         path = dir.path() + QLatin1Char('/');
         QRandomGenerator random(42);
@@ -52,7 +57,13 @@ struct Library
             return lines.items();
         };
         QDir().mkpath(path + QStringLiteral("Link"));
-        TextFile::writeLines(path + QStringLiteral("Link/Big.dat"), sortedLines(links));
+        if (sorted) {
+            TextFile::writeLines(path + QStringLiteral("Link/Big.dat"), sortedLines(links));
+        } else {
+            for (int i = 0; i < links; ++i)
+                unsorted.append(randomLine(random));
+            TextFile::writeLines(path + QStringLiteral("Link/Big.dat"), unsorted);
+        }
         if (trash > 0) {
             QDir().mkpath(path + QStringLiteral("Trash"));
             TextFile::writeLines(path + QStringLiteral("Trash/Big.dat"), sortedLines(trash));
@@ -69,6 +80,7 @@ struct Library
 
     QTemporaryDir dir;
     QString path;
+    QStringList unsorted;
     OwnLibraryPage page;
 };
 
@@ -88,6 +100,54 @@ void BM_AddLinkTo100k(benchmark::State& state)
     state.counters["links"] = static_cast<double>(library.page.links()->lineCount());
 }
 BENCHMARK(BM_AddLinkTo100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AddLinkToUnsorted100k(benchmark::State& state)
+{
+    Library library(kLinks, 0, false);
+    const QString file = library.path + QStringLiteral("Link/Big.dat");
+    const QString sortedByTool = library.path + QStringLiteral("sorted.dat");
+    auto* add = library.page.findChild<QPushButton*>(QStringLiteral("btnAdd"));
+    QRandomGenerator random(7);
+    std::vector<double> addMs, sortMs, gapMs;
+    for (auto _ : state) {
+        // The file as the other program left it, sorted by the tool, then shown in the grid.
+        TextFile::writeLines(file, library.unsorted);
+        const ToolRun sort =
+            runTool({QStringLiteral("sort"), QStringLiteral("-f"), file, QStringLiteral("-o"), sortedByTool});
+        if (!sort.ok()) {
+            state.SkipWithError("sort failed");
+            return;
+        }
+        library.page.selectCategory(0);
+        library.page.lstCatClick();
+        library.box("txtName")->setText(randomWord(random));
+        library.box("txtLink")->setText(QStringLiteral("https://") + randomWord(random) +
+                                        QStringLiteral(".example"));
+        QCoreApplication::processEvents();
+
+        UiGapProbe probe;
+        QElapsedTimer timer;
+        probe.start();
+        timer.start();
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        probe.stop();
+        if (library.page.links()->lineCount() != kLinks + 1) {
+            state.SkipWithError("the link was not added");
+            return;
+        }
+        addMs.push_back(ms);
+        sortMs.push_back(sort.ms);
+        gapMs.push_back(probe.longestMs());
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["add_ms"] = median(addMs);
+    state.counters["sort_f_ms"] = median(sortMs);
+    state.counters["add_per_sort_f"] = median(addMs) / median(sortMs);
+    state.counters["ui_gap_ms"] = median(gapMs);
+}
+BENCHMARK(BM_AddLinkToUnsorted100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void BM_RemoveLinkFrom100kInto100kTrash(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 // Start-up as a user meets it: a fresh process (bench helper `startup_window`) opens the main window on a
 // data folder and exits after its first paint; the whole process is timed. An empty folder is the
 // yardstick; 10,000 and 100,000 categories (Category.dat and one link file each, as the program writes
-// them) are timed beside it in the same run and reported as a ratio to it. Then the first open of a big
+// them) are timed beside it in the same run and reported as a ratio to it, and 100,000 categories once more
+// with a Category.dat that another program left out of list order. Then the first open of a big
 // category in such a process, against `wc -l` of its file.
 #include "platform/LinkOrder.h"
 #include "platform/TextFile.h"
@@ -18,16 +19,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "BenchSupport.h"
 
 namespace {
 
-// A data folder with `categories` categories of one link each.
+// A data folder with `categories` categories of one link each; Category.dat in list order unless told.
 struct DataFolder
 {
-    explicit DataFolder(int categories)
+    explicit DataFolder(int categories, bool inListOrder = true)
     {
         path = dir.path() + QLatin1Char('/');
         const LinkStore store(path);
@@ -36,7 +38,13 @@ struct DataFolder
         for (int i = 0; i < categories; ++i)
             names.append(QStringLiteral("Category %1").arg(categories - i));
         LinkOrder::sort(names);
-        store.writeCategoryList(names);
+        if (inListOrder) {
+            store.writeCategoryList(names);
+        } else {
+            QStringList shuffled = names;
+            std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+            store.writeCategoryList(shuffled);
+        }
         // The same bytes the program's save writes, without a synced save per file: creating the
         // folder is not what is measured.
         for (const QString& name : names) {
@@ -75,11 +83,11 @@ double startOnce(const QString& folder)
 }
 
 // Each iteration starts on the empty folder and then on the big one, so both share the machine's load.
-void BM_StartUpProcess(benchmark::State& state)
+void startUpBesideEmpty(benchmark::State& state, bool inListOrder)
 {
     const int categories = static_cast<int>(state.range(0));
     const DataFolder empty(0);
-    const DataFolder big(categories);
+    const DataFolder big(categories, inListOrder);
     std::vector<double> emptyMs;
     std::vector<double> bigMs;
     for (auto _ : state) {
@@ -97,12 +105,27 @@ void BM_StartUpProcess(benchmark::State& state)
     state.counters["start_ms"] = median(bigMs);
     state.counters["start_per_empty"] = median(bigMs) / median(emptyMs);
 }
+
+void BM_StartUpProcess(benchmark::State& state)
+{
+    startUpBesideEmpty(state, true);
+}
 BENCHMARK(BM_StartUpProcess)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(7);
+
+void BM_StartUpProcessCategoryListUnsorted(benchmark::State& state)
+{
+    startUpBesideEmpty(state, false);
+}
+BENCHMARK(BM_StartUpProcessCategoryListUnsorted)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(9);
 
 // A data folder with one category "Big" of `links` links.
 struct BigCategory

@@ -166,21 +166,24 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
                                                                                          : QByteArray("\r\n");
 
     QByteArray out = m_bytes;
-    // Where the key stands, else where a new key of the section goes.
+    // The key is changed where readString finds it: its first entry in any section of that name. A new
+    // key goes after the last line of the first such section.
     std::optional<Line> keyLine;
     qsizetype keyEquals = 0;
     std::optional<Line> lastOfSection;
     bool inSection = false;
+    bool firstSectionDone = false;
     for (const Line& line : lines) {
         const Parsed parsed = parse(m_bytes, line, encoding);
         if (parsed.kind == Parsed::Kind::Section) {
-            if (lastOfSection && inSection)
-                break;
-            inSection = sameName(parsed.name, section);
             if (inSection)
+                firstSectionDone = true;
+            inSection = sameName(parsed.name, section);
+            if (inSection && !firstSectionDone)
                 lastOfSection = line;
         } else if (inSection && parsed.kind == Parsed::Kind::Entry) {
-            lastOfSection = line;
+            if (!firstSectionDone)
+                lastOfSection = line;
             if (sameName(parsed.name, key)) {
                 keyLine = line;
                 keyEquals = parsed.equals;

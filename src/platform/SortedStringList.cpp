@@ -38,10 +38,5 @@ void SortedStringList::addAll(const QStringList& lines)
 
 qsizetype SortedStringList::indexOf(const QString& text) const
 {
-    const auto first =
-        std::lower_bound(m_items.cbegin(), m_items.cend(), text,
-                         [](const QString& a, const QString& b) { return LinkOrder::compare(a, b) < 0; });
-    if (first != m_items.cend() && LinkOrder::sameText(*first, text))
-        return first - m_items.cbegin();
-    return -1;
+    return LinkOrder::indexOfSameInSorted(m_items, text);
 }

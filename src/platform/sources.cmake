@@ -8,6 +8,7 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/UserRegistry.h platform/UserRegistry.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
+  platform/WhilePainting.h platform/WhilePainting.cpp
   platform/SystemInfo.h platform/SystemInfo.cpp
   platform/ProcessPriority.h platform/ProcessPriority.cpp)
 list(APPEND QUORREL_GUI_SOURCES
@@ -23,3 +24,5 @@ list(APPEND QUORREL_GUI_SOURCES
   platform/MemoLines.h platform/MemoLines.cpp
   platform/WebView.h platform/WebView.cpp
 )
+# The list order is keyed through the system's collation library directly: its sort keys are bytes.
+list(APPEND QUORREL_CORE_LIBS ICU::uc ICU::i18n)

@@ -41,13 +41,41 @@ QStringList addToTrash(const LinkStore& store, const QString& category, const QS
     return merged;
 }
 
+void removeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return;
+    throw AppError(QStringLiteral("Cannot delete file \"%1\". %2").arg(path, file.errorString()));
+}
+
 void trashCategory(const LinkStore& store, const QString& category)
 {
     const QString linkFile = store.linkFilePath(category);
     if (linkFile.isEmpty() || !QFileInfo::exists(linkFile))
         return;
-    addToTrash(store, category, TextFile::readLines(linkFile));
-    QFile::remove(linkFile);
+    const QStringList lines = TextFile::readLines(linkFile);
+    // The trash as it stood, to put back when the link file stays: a removal that cannot finish leaves
+    // the links once, where the list names them.
+    const QString trashFile = store.trashFilePath(category);
+    QByteArray trashBefore;
+    int readError = 0;
+    const bool trashExisted =
+        TextFile::readFile(trashFile, trashBefore, readError) == TextFile::ReadStatus::Read;
+    addToTrash(store, category, lines);
+    try {
+        removeFile(linkFile);
+    } catch (const AppError&) {
+        try {
+            if (trashExisted)
+                TextFile::writeBytes(store.trashFilePath(category), trashBefore);
+            else
+                QFile::remove(store.trashFilePath(category));
+        } catch (const AppError&) {
+            // The links are then in both files, which loses none of them.
+        }
+        throw;
+    }
 }
 
 void renameLinkFile(const LinkStore& store, const QString& from, const QString& to)

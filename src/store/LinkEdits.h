@@ -26,9 +26,14 @@ int preselectTarget(const QStringList& names, const QString& remembered);
 QStringList addToTrash(const LinkStore& store, const QString& category, const QStringList& lines);
 
 // Removing a category: when it has a link file, its lines go into the trash first and the link file is
-// deleted afterwards. A link file that cannot be deleted stays (the category is still removed from the list
-// by the caller). A category without a link file writes nothing.
+// deleted afterwards. A link file that cannot be deleted is an AppError, and the trash file is put back as
+// it was: the category then keeps its file, its links and its entry (the caller removes the entry only
+// when this returns). A category without a link file writes nothing.
 void trashCategory(const LinkStore& store, const QString& category);
+
+// Deletes a file of the data folder; a file that stays (read-only folder, locked) is an AppError naming
+// it. A missing file is no error.
+void removeFile(const QString& path);
 
 // Gives the category's link file the new name. A category without a link file has nothing to rename.
 // Refuses (AppError, nothing changed) when another file of the new name is already in the link folder:

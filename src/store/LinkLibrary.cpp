@@ -1,5 +1,6 @@
 #include "store/LinkLibrary.h"
 
+#include "platform/AppError.h"
 #include "platform/IniFile.h"
 #include "platform/LinkOrder.h"
 #include "store/CategoryListModel.h"
@@ -99,13 +100,27 @@ void LinkLibrary::removeCategory(int index)
 
 int LinkLibrary::renameCategory(int index, const QString& name)
 {
-    LinkEdits::renameLinkFile(m_store, at(index), name);
+    const QString oldName = at(index);
+    LinkEdits::renameLinkFile(m_store, oldName, name);
     // The list and Category.dat follow the file at once, so that a settings file that cannot be written
     // leaves the links listed under the name they are stored under.
     m_model->removeAt(index);
     m_model->add(name);
-    const int newIndex = indexOf(name);
-    m_store.writeCategoryList(m_model->items());
+    int newIndex = indexOf(name);
+    try {
+        m_store.writeCategoryList(m_model->items());
+    } catch (const AppError&) {
+        // Category.dat still names the old name: the file goes back to it, so that no link file is left
+        // that Category.dat does not list. Should that fail too, the list keeps the name the file has.
+        try {
+            LinkEdits::renameLinkFile(m_store, name, oldName);
+            m_model->removeAt(newIndex);
+            m_model->add(oldName);
+        } catch (const AppError&) {
+        }
+        emit categoriesChanged();
+        throw;
+    }
     if (m_store.hasDataFolder()) {
         IniFile settings(m_store.settingsPath());
         Settings::profilePutBack(settings, newIndex, Settings::profileTakeOut(settings, index));

@@ -57,9 +57,12 @@ void LinkLibraryPage::btnReplace2Click()
     if (name.isEmpty() || refuseName(name, index))
         return;
     const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
-    // The entry is selected under its new name even when the settings file then fails.
-    const auto reselect = qScopeGuard([this, name] {
-        const int renamed = findCategory(name);
+    // The entry is selected under its new name even when the settings file then fails, and under its old
+    // one when the rename was undone.
+    const auto reselect = qScopeGuard([this, name, oldName = library().at(index)] {
+        int renamed = findCategory(name);
+        if (renamed < 0)
+            renamed = findCategory(oldName);
         if (renamed >= 0)
             selectCategory(renamed);
     });

@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/LinkOrder.h"
 #include "platform/Shell.h"
+#include "platform/WhilePainting.h"
 #include "store/CategoryListModel.h"
 #include "store/LinkEdits.h"
 #include "store/LinkGridModel.h"
@@ -422,10 +423,12 @@ void LinkLibraryPage::SortedLL()
     if (index < 0)
         return;
     QStringList lines = m_links->lines();
-    LinkOrder::sort(lines);
+    WhilePainting::run(lines.size(), [&lines] { LinkOrder::sort(lines); });
     m_links->setLines(lines);
     showCurrentRow();
-    library().writeLinks(library().at(index), lines);
+    const LinkStore store = library().store();
+    const QString category = library().at(index);
+    WhilePainting::run(lines.size(), [&] { store.writeLinks(category, lines); });
 }
 
 void LinkLibraryPage::lstLinkClick()
@@ -497,9 +500,15 @@ void LinkLibraryPage::btnAddClick()
     if (index >= 0 && !name.isEmpty() && !url.isEmpty()) {
         const QString line = LinkLine::make(name, url);
         m_links->appendLine(line);
-        library().writeLinks(library().at(index), m_links->lines());
+        const LinkStore store = library().store();
+        const QString category = library().at(index);
+        const QStringList lines = m_links->lines();
+        WhilePainting::run(lines.size(), [&] { store.writeLinks(category, lines); });
         SortedLL();
-        selectLine(line);
+        // The lines are in list order now: the first equal one is found by halving.
+        const qsizetype row = LinkOrder::indexOfSameInSorted(m_links->lines(), line);
+        if (row >= 0)
+            setCurrentRow(static_cast<int>(row));
     }
     showLinkCount();
 }

@@ -230,9 +230,12 @@ void TfrmRec::btnRec2Click()
     if (m_ui->recCat->currentRow() < 0)
         return;
     TrashRecovery::recoverCategory(m_store, selectedCategory());
+    // The link file has changed even when the trash file cannot be deleted afterwards.
+    const auto reshow = qScopeGuard([this] {
+        if (m_mainWindow)
+            m_mainWindow->reshowCategory();
+    });
     removeTrashCategory(false);
-    if (m_mainWindow)
-        m_mainWindow->reshowCategory();
 }
 
 void TfrmRec::btnENotepadClick()

@@ -3,6 +3,7 @@
 #include "platform/LinkOrder.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
+#include "store/LinkEdits.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ void removeTrashFile(const LinkStore& store, const QString& category)
 {
     const QString path = trashFile(store, category);
     if (!path.isEmpty())
-        QFile::remove(path);
+        LinkEdits::removeFile(path);
 }
 
 } // namespace TrashRecovery

@@ -33,7 +33,7 @@ QString trashFile(const LinkStore& store, const QString& category);
 // The lines of the category's trash file; a missing file gives none.
 QStringList readTrash(const LinkStore& store, const QString& category);
 
-// Deletes the trash file; a file that cannot be deleted stays, and nothing is reported.
+// Deletes the trash file; one that cannot be deleted is an AppError (the caller keeps its entry).
 void removeTrashFile(const LinkStore& store, const QString& category);
 
 } // namespace TrashRecovery

@@ -108,6 +108,47 @@ private slots:
                  QByteArray("[Profile]\r\nCAF\xC9\x85=10\r\nCr\xE8me=1\r\n"));
     }
 
+    // A file edited by hand can hold a section twice. The reader looks through every section of the
+    // name, so a write changes the entry the reader finds and never adds a key that already stands.
+    // clang-format off
+    void sameSectionTwice_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray twice("[Profile]\r\nA=01\r\n[CM2]\r\nCopy=\r\n[Profile]\r\nB=10\r\n");
+        QTest::newRow("key in the first") << twice << "a"
+            << QByteArray("[Profile]\r\nA=11\r\n[CM2]\r\nCopy=\r\n[Profile]\r\nB=10\r\n");
+        QTest::newRow("key in the second") << twice << "B"
+            << QByteArray("[Profile]\r\nA=01\r\n[CM2]\r\nCopy=\r\n[Profile]\r\nB=11\r\n");
+        QTest::newRow("key in both: the first is the one read")
+            << QByteArray("[Profile]\r\nA=01\r\n[CM2]\r\nCopy=\r\n[profile]\r\nA=10\r\n") << "A"
+            << QByteArray("[Profile]\r\nA=11\r\n[CM2]\r\nCopy=\r\n[profile]\r\nA=10\r\n");
+        QTest::newRow("key in neither: added to the first") << twice << "C"
+            << QByteArray("[Profile]\r\nA=01\r\nC=11\r\n[CM2]\r\nCopy=\r\n[Profile]\r\nB=10\r\n");
+        QTest::newRow("second section empty, key in neither")
+            << QByteArray("[Profile]\r\nA=01\r\n[Profile]\r\n") << "C"
+            << QByteArray("[Profile]\r\nA=01\r\nC=11\r\n[Profile]\r\n");
+    }
+    // clang-format on
+    void sameSectionTwice()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, expected);
+        TestFolder folder;
+        folder.write(QStringLiteral("Quorrex.ini"), file);
+        IniFile(folder.file(QStringLiteral("Quorrex.ini")))
+            .writeString(QStringLiteral("Profile"), key, QStringLiteral("11"));
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")), expected);
+        const IniFile reread(folder.file(QStringLiteral("Quorrex.ini")));
+        QCOMPARE(reread.readString(QStringLiteral("Profile"), key), QStringLiteral("11"));
+        // A second write of the same key changes the same line again.
+        IniFile(folder.file(QStringLiteral("Quorrex.ini")))
+            .writeString(QStringLiteral("Profile"), key, QStringLiteral("11"));
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")), expected);
+    }
+
     void newFileIsUtf8()
     {
         TestFolder folder;

@@ -1,6 +1,7 @@
 // The library page's commands: removing and renaming categories, removing, replacing, copying, cutting and
 // pasting links, Copy To and Move To.
 #include "app/Quorrex_main.h"
+#include "common/ReadOnlyFolder.h"
 #include "platform/Modal.h"
 #include "store/LibraryPageDriver.h"
 
@@ -187,8 +188,9 @@ private slots:
         QVERIFY(!folder.exists(QStringLiteral("Link/D.dat")));
     }
 
-    // Category.dat cannot be written: the command ends in the error box; the file steps before it stay done
-    // and the list already shows the change.
+    // Category.dat cannot be written: the command ends in the error box. A removal's file steps stay done
+    // (its links are in the trash); a rename is undone, so that its link file keeps the name Category.dat
+    // lists.
     // clang-format off
     void categoryListWriteFails_data()
     {
@@ -198,7 +200,7 @@ private slots:
         QTest::addColumn<bool>("linkFileD");
         QTest::addColumn<bool>("trashA");
         QTest::newRow("remove") << "btnRemove" << Lines{"B"} << false << false << true;
-        QTest::newRow("rename") << "btnReplace2" << Lines{"B", "D"} << false << true << false;
+        QTest::newRow("rename") << "btnReplace2" << Lines{"A", "B"} << true << false << false;
     }
     // clang-format on
     void categoryListWriteFails()
@@ -224,6 +226,67 @@ private slots:
         QCOMPARE(folder.exists(QStringLiteral("Link/D.dat")), linkFileD);
         QCOMPARE(folder.exists(QStringLiteral("Trash/A.dat")), trashA);
         QCOMPARE(p.text("TotCat"), QStringLiteral("2"));
+        if (button == QLatin1String("btnReplace2"))
+            QCOMPARE(p.page.currentCategory(), QStringLiteral("A"));
+    }
+
+    // A user without write rights on the link or the trash folder: every failed write shows its box, no
+    // link is lost, and every link file stays named by Category.dat and by the list on screen.
+    // clang-format off
+    void readOnlyFolderIsNeverSilent_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<QStringList>("clicks"); // the button, then the new name for a rename
+        QTest::addColumn<int>("errors");
+        QTest::newRow("remove, link folder") << "Link" << QStringList{"btnRemove"} << 1;
+        QTest::newRow("remove, trash folder") << "Trash" << QStringList{"btnRemove"} << 1;
+        QTest::newRow("rename, link folder") << "Link" << QStringList{"btnReplace2", "D"} << 1;
+        QTest::newRow("rename twice, link folder")
+            << "Link" << QStringList{"btnReplace2", "D", "btnReplace2", "E"} << 2;
+        QTest::newRow("rename, trash folder") << "Trash" << QStringList{"btnReplace2", "D"} << 0;
+    }
+    // clang-format on
+    void readOnlyFolderIsNeverSilent()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(QStringList, clicks);
+        QFETCH(int, errors);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"A", "B"});
+        folder.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
+        folder.writeLines(QStringLiteral("Link/B.dat"), {"b=1"});
+        folder.writeLines(QStringLiteral("Trash/A.dat"), {"old=1"});
+        folder.write(QStringLiteral("Quorrex.ini"), "[Profile]\r\nP=xy\r\n");
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.selectCategory(QStringLiteral("A"));
+        {
+            const ReadOnlyFolder locked(folder.file(readOnly));
+            for (qsizetype i = 0; i < clicks.size(); ++i) {
+                const QByteArray button = clicks.at(i).toLatin1();
+                if (button == "btnReplace2")
+                    p.setText("txtCat", clicks.at(++i));
+                else
+                    responder.queueConfirm(true);
+                p.click(button.constData());
+            }
+        }
+        QCOMPARE(responder.errors().size(), errors);
+        const Lines listed = folder.readLines(QStringLiteral("Category.dat"));
+        QCOMPARE(p.page.categories(), listed);
+        const QStringList files =
+            QDir(folder.file(QStringLiteral("Link"))).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        Lines stored;
+        for (const QString& file : files) {
+            QVERIFY2(listed.contains(file.chopped(4)), qPrintable(file + QStringLiteral(" is not listed")));
+            stored += folder.readLines(QStringLiteral("Link/") + file);
+        }
+        QVERIFY(stored.contains(QStringLiteral("a=1")) && stored.contains(QStringLiteral("b=1")));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/A.dat")), Lines{"old=1"});
+        if (errors > 0) {
+            QCOMPARE(listed, (Lines{"A", "B"}));
+            QCOMPARE(p.profile(), QStringLiteral("xy"));
+        }
     }
 
     // clang-format off

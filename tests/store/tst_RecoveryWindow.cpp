@@ -1,5 +1,6 @@
 #include "common/EditorDesktop.h"
 #include "common/OwnLibraryPage.h"
+#include "common/ReadOnlyFolder.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -481,6 +482,44 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("Trash/News.dat")), trashBefore);
         if (!folderInPlace)
             QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), QStringList{"b=2"});
+    }
+
+    // A user without write rights on the link or the trash folder: every command that cannot finish shows
+    // its box, keeps the trash category listed while its file stands, and loses no link.
+    // clang-format off
+    void readOnlyFolderIsNeverSilent_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("recover category, trash folder") << "Trash" << "btnRec2";
+        QTest::newRow("recover category, link folder") << "Link" << "btnRec2";
+        QTest::newRow("remove category, trash folder") << "Trash" << "btnRemove";
+        QTest::newRow("recover link, link folder") << "Link" << "btnRecover";
+        QTest::newRow("remove link, trash folder") << "Trash" << "btnRemLink";
+    }
+    // clang-format on
+    void readOnlyFolderIsNeverSilent()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(QString, command);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"b=2"});
+        folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
+        Dialogs::Responder responder;
+        responder.queueConfirm(true);
+        Library library(folder);
+        library.recover([&](const Window& w) {
+            {
+                const ReadOnlyFolder locked(folder.file(readOnly));
+                w.click(qPrintable(command));
+            }
+            QCOMPARE(w.listed(), QStringList{"News"});
+        });
+        QCOMPARE(responder.errors().size(), 1);
+        QVERIFY(folder.exists(QStringLiteral("Trash/News.dat")));
+        const QStringList kept = folder.readLines(QStringLiteral("Link/News.dat")) +
+                                 folder.readLines(QStringLiteral("Trash/News.dat"));
+        QVERIFY(kept.contains(QStringLiteral("a=1")) && kept.contains(QStringLiteral("b=2")));
     }
 
     void recoverCategoryWhoseTrashVanished()
