@@ -114,6 +114,9 @@ private:
     void connectHandlers();
     void setCategories(QStringList names);
     void showCounts();
+    // The rest of lstCatClick once the shown category's lines are in place: the first row current and
+    // its link in the boxes, the count, the buttons.
+    void showOpenedLines();
     void userChangedRow(int row);
     // Shows m_currentRow as the grid's current row without running lstLinkClick.
     void showCurrentRow();
