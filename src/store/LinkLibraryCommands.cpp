@@ -96,7 +96,6 @@ void LinkLibraryPage::DeleteClick()
 
 void LinkLibraryPage::btnReplaceClick()
 {
-    m_links->waitForLoad();
     if (library().count() == 0) {
         Dialogs::information(QStringLiteral("Category List is Empty. Add a New Category Please!"));
         return;

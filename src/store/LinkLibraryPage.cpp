@@ -541,8 +541,6 @@ void LinkLibraryPage::btnAdd2Click()
 
 void LinkLibraryPage::btnAddClick()
 {
-    // A category still being read is shown whole, its first link in the boxes, before the command reads them.
-    m_links->waitForLoad();
     if (library().count() == 0)
         Dialogs::information(QStringLiteral("Category List is Empty. Add a New Category Please !"));
     const int index = categoryIndex();
