@@ -55,11 +55,12 @@ constexpr int kFirstRows = 65536;
 constexpr int kRowsPerStep = 131072;
 
 // From this size a text is read and split on several threads: on a virtual machine the first touch
-// of fresh memory is the dearest part, and it goes faster spread over cores. More than four contend.
+// of fresh memory is the dearest part, and it goes faster spread over two cores. More threads measured
+// no faster and kept the window waiting longer: their faults contend.
 constexpr qsizetype kParallelBytes = qsizetype{8} << 20;
 int partsFor(qsizetype bytes)
 {
-    return bytes < kParallelBytes ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    return bytes < kParallelBytes ? 1 : std::clamp(QThread::idealThreadCount(), 1, 2);
 }
 
 bool stopped(const std::atomic<bool>* stop)
