@@ -1,10 +1,13 @@
 // The link extractor on a generated 20 MB HTML page with 200,000 anchors: "Extract ALL" with the HTTP
-// filter from the click to the count shown, next to the shell pipeline it is judged against
-// (grep -o 'href="[^"]*"' FILE | sort -u) on the same file.
+// filter from the click to the count shown on the page on screen, with the longest time the window did
+// not answer a 1 ms timer, next to the shell pipeline it is judged against
+// (grep -o 'href="[^"]*"' FILE | sort -u) on the same file in the same iteration.
 #include "tools/LinkExtractorPage.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,24 +78,56 @@ const Fixture& fixture()
     return instance;
 }
 
+QString grepPipeline()
+{
+    return QStringLiteral("grep -o 'href=\"[^\"]*\"' '%1' | sort -u").arg(fixture().path);
+}
+
 void BM_ExtractAllHttpFilter(benchmark::State& state)
 {
     LinkExtractorPage page;
+    page.resize(900, 650);
+    page.show();
     page.findChild<QLineEdit*>(QStringLiteral("FTE"))->setText(fixture().path);
     auto* extract = page.findChild<QPushButton*>(QStringLiteral("Extract"));
     auto* count = page.findChild<QLabel*>(QStringLiteral("LN"));
+    QCoreApplication::processEvents();
+    UiGapProbe probe;
+    std::vector<double> extractMs, grepMs;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        probe.start();
         extract->click();
+        // Until the run has ended and the result is painted.
+        while (page.isExtracting()) {
+            QEventLoop loop;
+            QTimer::singleShot(1, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        page.repaint();
+        QCoreApplication::processEvents();
+        probe.stop();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const ToolRun shell = runTool({QStringLiteral("/bin/sh"), QStringLiteral("-c"), grepPipeline()});
+        extractMs.push_back(ms);
+        grepMs.push_back(shell.ms);
+        state.SetIterationTime(ms / 1e3);
         benchmark::DoNotOptimize(count->text());
     }
     state.counters["links"] = static_cast<double>(page.resultLines().size());
+    state.counters["extract_ms"] = median(extractMs);
+    state.counters["grep_ms"] = median(grepMs);
+    state.counters["extract_per_grep"] = median(extractMs) / median(grepMs);
+    state.counters["gap_ms"] = probe.longestMs();
+    state.counters["page_MB"] = static_cast<double>(QFileInfo(fixture().path).size()) / 1e6;
     state.SetLabel(count->text().toStdString());
 }
-BENCHMARK(BM_ExtractAllHttpFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractAllHttpFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void BM_GrepSortUnique(benchmark::State& state)
 {
-    const QString command = QStringLiteral("grep -o 'href=\"[^\"]*\"' '%1' | sort -u").arg(fixture().path);
+    const QString command = grepPipeline();
     qint64 lines = 0;
     for (auto _ : state) {
         const ToolRun shell = runTool({QStringLiteral("/bin/sh"), QStringLiteral("-c"), command});

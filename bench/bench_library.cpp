@@ -1,7 +1,8 @@
 // The link commands on a big category: adding one link (save, sort, save, select the row) and removing one
 // link into a big trash file, each on a category of 100,000 links. Adding to a file another program left
 // unsorted is timed through the page on screen, with the longest time the window did not answer, beside
-// `sort -f` of the same file in the same iteration.
+// `sort -f` of the same file in the same iteration; and opening a category of a million links again in a
+// page on screen.
 #include "common/OwnLibraryPage.h"
 #include "platform/SortedStringList.h"
 #include "platform/TextFile.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -165,6 +167,67 @@ void BM_RemoveLinkFrom100kInto100kTrash(benchmark::State& state)
     state.counters["links"] = static_cast<double>(library.page.links()->lineCount());
 }
 BENCHMARK(BM_RemoveLinkFrom100kInto100kTrash)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening a category of a million links that the page showed before, as a click on it does, to the painted
+// grid; beside `wc -l` of the same file in the same iteration, with the longest time the window did not
+// answer a 1 ms timer.
+void BM_OpenAgain1M(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QLatin1Char('/');
+    TextFile::writeLines(path + QStringLiteral("Category.dat"), {QStringLiteral("Big")});
+    QDir().mkpath(path + QStringLiteral("Link"));
+    const QString file = path + QStringLiteral("Link/Big.dat");
+    TextFile::writeLines(file, makeLinks(1000000, 7));
+    LinkLibraryPage page;
+    page.setStore(LinkStore(path));
+    page.loadCategoryList();
+    page.resize(800, 560);
+    page.show();
+    const auto open = [&page] {
+        QEventLoop loop;
+        bool opened = false;
+        const QMetaObject::Connection done =
+            QObject::connect(page.links(), &LinkGridModel::opened, &loop, [&] {
+                opened = true;
+                loop.quit();
+            });
+        page.selectCategory(0);
+        page.lstCatClick();
+        if (!opened)
+            loop.exec();
+        QObject::disconnect(done);
+        // The view is told of a big category's rows in steps.
+        while (page.links()->rowCount() < page.links()->lineCount())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        page.repaint();
+        QCoreApplication::processEvents();
+    };
+    open();
+    UiGapProbe probe;
+    std::vector<double> openMs, wcMs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        probe.start();
+        open();
+        probe.stop();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const ToolRun wc = runTool({QStringLiteral("wc"), QStringLiteral("-l"), file});
+        if (!wc.ok() || page.links()->lineCount() != 1000000) {
+            state.SkipWithError("the open or wc counted other lines");
+            return;
+        }
+        openMs.push_back(ms);
+        wcMs.push_back(wc.ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["open_ms"] = median(openMs);
+    state.counters["wc_ms"] = median(wcMs);
+    state.counters["open_per_wc"] = median(openMs) / median(wcMs);
+    state.counters["gap_ms"] = probe.longestMs();
+}
+BENCHMARK(BM_OpenAgain1M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 

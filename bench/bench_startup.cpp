@@ -147,12 +147,12 @@ struct BigCategory
 };
 
 // The first open of a big category in a fresh process (the helper opens it after the window's first
-// paint, and reports the time to the painted grid and its memory), beside `wc -l` of the same file in the
-// same iteration.
+// paint, and reports the time to the painted grid, its memory and the longest time the window did not
+// answer), beside `wc -l` of the same file in the same iteration.
 void BM_FirstOpenProcess(benchmark::State& state)
 {
     const BigCategory folder(static_cast<int>(state.range(0)));
-    std::vector<double> openMs, wcMs, addedMB, peakMB;
+    std::vector<double> openMs, wcMs, addedMB, peakMB, gapMs;
     for (auto _ : state) {
         const QList<QByteArray> fields =
             runStartupWindow({folder.path, QStringLiteral("--open"), QStringLiteral("Big")}, configFolder());
@@ -160,7 +160,7 @@ void BM_FirstOpenProcess(benchmark::State& state)
             state.SkipWithError("the helper failed to open the category");
             return;
         }
-        if (fields.size() != 4) {
+        if (fields.size() != 5) {
             state.SkipWithError("the helper reported nothing");
             return;
         }
@@ -175,6 +175,7 @@ void BM_FirstOpenProcess(benchmark::State& state)
         wcMs.push_back(w);
         addedMB.push_back((fields.at(2).toDouble() - fields.at(1).toDouble()) / 1024.0);
         peakMB.push_back(fields.at(3).toDouble() / 1024.0);
+        gapMs.push_back(fields.at(4).toDouble());
         state.SetIterationTime(open / 1e3);
     }
     const double fileMB = static_cast<double>(folder.bytes) / (1024.0 * 1024.0);
@@ -185,13 +186,15 @@ void BM_FirstOpenProcess(benchmark::State& state)
     state.counters["rss_added_MiB"] = median(addedMB);
     state.counters["rss_added_per_file"] = median(addedMB) / fileMB;
     state.counters["peak_MiB"] = median(peakMB);
+    state.counters["gap_ms"] = median(gapMs);
+    state.counters["gap_ms_max"] = *std::max_element(gapMs.begin(), gapMs.end());
 }
 BENCHMARK(BM_FirstOpenProcess)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(9);
 
 } // namespace
 

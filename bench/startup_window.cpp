@@ -1,12 +1,16 @@
 // Bench-only helper: starts as the program does, opens the main window on the data folder given as its
 // argument, and exits once the window is exposed and has been painted. Timing this whole process from the
 // outside is start-up as a user meets it (loading the libraries included).
-// With `--open CATEGORY` it then opens that category for the first time in the process, waits for the
-// grid to be painted, and prints "open_ms rss_before_kB rss_after_kB peak_kB" before it exits.
+// With `--open CATEGORY` it then opens that category for the first time in the process, waits for its
+// lines to be in the grid and the grid to be painted, and prints "open_ms rss_before_kB rss_after_kB
+// peak_kB gap_ms" before it exits; gap_ms is the longest time the window did not answer a 1 ms timer
+// from the click to the painted grid.
 // With `--search WORD` it instead shows the searcher page, types the word, clicks Search, waits until the
 // search has ended and the grid has caught up, and prints "search_ms rows cpu_ms rss_added_kB text_bytes"
 // (text_bytes: the found lines' own size).
 #include "app/Quorrex_main.h"
+#include "store/LinkGridModel.h"
+#include "store/LinkLibraryPage.h"
 #include "store/PageContext.h"
 #include "tools/LinkSearch.h"
 #include "tools/LinkSearcherPage.h"
@@ -24,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -129,18 +134,44 @@ int main(int argc, char* argv[])
     } else if (open) {
         const QString category = QString::fromLocal8Bit(argv[3]);
         then = [&window, category] {
+            LinkGridModel* links = window.library()->links();
             const long before = statusKb("VmRSS");
+            // The longest time between two answers to a 1 ms timer, the click itself included.
+            QElapsedTimer sinceTick;
+            qint64 longestNs = 0;
+            const auto note = [&] {
+                longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+                sinceTick.restart();
+            };
+            QTimer tick;
+            tick.setInterval(1);
+            QObject::connect(&tick, &QTimer::timeout, note);
+            QEventLoop loop;
+            bool opened = false;
+            QObject::connect(links, &LinkGridModel::opened, &loop, [&] {
+                opened = true;
+                loop.quit();
+            });
             QElapsedTimer timer;
             timer.start();
+            sinceTick.start();
+            tick.start();
             if (!window.showCategory(category)) {
                 QCoreApplication::exit(4);
                 return;
             }
+            if (!opened)
+                loop.exec();
+            // The view is told of a big category's rows in steps.
+            while (links->rowCount() < links->lineCount())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             // Until the grid with the new rows has been painted.
             window.repaint();
             QCoreApplication::processEvents();
+            note();
             const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-            std::printf("%.3f %ld %ld %ld\n", ms, before, statusKb("VmRSS"), statusKb("VmHWM"));
+            std::printf("%.3f %ld %ld %ld %.3f\n", ms, before, statusKb("VmRSS"), statusKb("VmHWM"),
+                        static_cast<double>(longestNs) / 1e6);
             std::fflush(stdout);
             QCoreApplication::quit();
         };

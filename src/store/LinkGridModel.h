@@ -5,6 +5,13 @@
 #include <QList>
 #include <QStringList>
 #include <QStringView>
+#include <QTimer>
+
+#include <atomic>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 // What a grid cell shows of a text: a line of megabytes would take seconds to lay out in one paint, so
 // a cell shows its first kShownChars characters and "…"; copying and opening use the whole line.
@@ -20,37 +27,113 @@ class LinkGridModel final : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit LinkGridModel(QObject* parent = nullptr);
+    ~LinkGridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Every line, made on demand.
+    // The lines. While a file is being read in the background (see open), these first wait for it and
+    // put its lines in place: whoever asks for the lines gets those of the file last opened. The view's
+    // rowCount and data never wait: they show the grid as it stands.
     QStringList lines() const;
-    qsizetype lineCount() const { return m_rows.size(); }
+    qsizetype lineCount() const;
     QString line(qsizetype row) const;
     void setLines(const QStringList& lines);
     // The bytes of a link file, read with the rules of TextFile::readLines (the whole file UTF-8, else
     // the whole file Windows-1252; CR LF, CR and LF end a line; a final break adds no empty line).
     void setFileBytes(QByteArray bytes);
-    // The link file at path; a missing file is an empty category. Throws AppError "Cannot open file ..."
-    // for anything but a readable regular file.
-    void loadFile(const QString& path);
+    // The link file at path in place of the lines; a missing file is an empty category. The grid is
+    // emptied at once. A small file is read at once; a big one (backgroundBytes() or more) is read and
+    // split on a worker thread while the window goes on, and its lines come when it is done. Either way
+    // opened() says when they are in place. Throws AppError "Cannot open file ..." for anything but a
+    // readable regular file: at once, or for a background read from whatever puts its lines in place.
+    void open(const QString& path);
+    bool isLoading() const { return m_load != nullptr; }
+    // Puts the lines of a background read in place now, waiting for it when it is still busy; nothing
+    // when none is pending. Rethrows its failure (the grid stays empty).
+    void waitForLoad();
     void clear() { setFileBytes({}); }
+    // The view is told of a big load's first rows at once and of the rest in steps while the program
+    // waits for input (rowCount grows to lineCount). These tell it of the rows up to `row`, or of all,
+    // now: an edit and a row made current need the view's rows to be the lines.
+    void showRowsTo(qsizetype row);
+    void showAllRows();
     void appendLine(const QString& line);
     void removeLine(qsizetype row);
     void replaceLine(qsizetype row, const QString& line);
 
-private:
+    // Files of this size or more open in the background.
+    static qsizetype backgroundBytes();
+    // For tests: while one lives, files of `from` bytes or more open in the background, and `beforeRead`
+    // runs on the worker before each read.
+    class LoadHook final
+    {
+    public:
+        explicit LoadHook(qsizetype from, std::function<void()> beforeRead = {});
+        ~LoadHook();
+        LoadHook(const LoadHook&) = delete;
+        LoadHook& operator=(const LoadHook&) = delete;
+    };
+
+signals:
+    // The lines of the last open are in place.
+    void opened();
+    // A background read has ended; waitForLoad puts its lines in place without waiting.
+    void loadReady();
+
+public:
     struct Row
     {
         qsizetype start;
         qsizetype end;
     };
+    // Rows left unset when the list grows: a load fills them on several threads, and zeroing them first
+    // would touch every page of a big list once more on one thread.
+    template <typename T> struct UninitAllocator : std::allocator<T>
+    {
+        template <typename U> struct rebind
+        {
+            using other = UninitAllocator<U>;
+        };
+        UninitAllocator() = default;
+        template <typename U> UninitAllocator(const UninitAllocator<U>&) {}
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Rows = std::vector<Row, UninitAllocator<Row>>;
+
+private:
+    struct Load;
     QByteArrayView bytesOf(qsizetype row) const;
     Row append(const QString& line);
+    void settle() const;
+    // Stops a background read still running and drops it.
+    void dropLoad();
+    void setText(QByteArray text, Rows rows);
+    void showRows(int count);
 
     QByteArray m_text;
-    QList<Row> m_rows;
+    Rows m_rows;
+    int m_shown = 0;
+    QTimer m_moreRows;
+    std::unique_ptr<Load> m_load;
+    quint64 m_generation = 0;
 };
+
+// The lines of link-file bytes: the bytes made UTF-8 the way a read decodes them, and where each line starts
+// and ends in them. Big texts are split on several threads; `stop`, when set, ends the work early (the result
+// is then incomplete).
+struct LinkText
+{
+    QByteArray text;
+    LinkGridModel::Rows rows;
+};
+LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop = nullptr);
+// The link file at path read whole into memory made ready for it (big files on several threads), then
+// split. A missing file gives no lines; throws AppError "Cannot open file ..." as TextFile::readBytes.
+LinkText readLinkText(const QString& path, const std::atomic<bool>* stop = nullptr);

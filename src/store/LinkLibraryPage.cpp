@@ -132,6 +132,9 @@ void LinkLibraryPage::connectHandlers()
 {
     connect(m_ui->lstCat->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this] { lstCatClick(); }));
+    connect(m_links, &LinkGridModel::opened, this, guarded(this, &LinkLibraryPage::showOpenedLines));
+    // A big category's lines read in the background go to the grid when the window gets to them.
+    connect(m_links, &LinkGridModel::loadReady, this, guarded([this] { m_links->waitForLoad(); }));
     connect(m_ui->lstLink, &QTableView::clicked, this,
             guarded([this](const QModelIndex& index) { userChangedRow(index.row()); }));
     connect(m_ui->lstLink->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -317,6 +320,7 @@ void LinkLibraryPage::userChangedRow(int row)
 
 void LinkLibraryPage::showCurrentRow()
 {
+    m_links->showRowsTo(m_currentRow);
     const QModelIndex index = m_links->index(m_currentRow, 0);
     if (index.isValid() && m_ui->lstLink->currentIndex().row() != m_currentRow)
         m_ui->lstLink->setCurrentIndex(index);
@@ -372,20 +376,27 @@ void LinkLibraryPage::showLinkCount()
 void LinkLibraryPage::lstCatClick()
 {
     const int index = categoryIndex();
-    if (index >= 0) {
-        const QString category = library().at(index);
-        m_ui->txtCat->setText(category);
-        m_links->clear();
-        m_currentRow = 0;
-        m_ui->lstLink->setUpdatesEnabled(false);
-        const auto resume = qScopeGuard([this] { m_ui->lstLink->setUpdatesEnabled(true); });
-        // The file goes to the grid whole: a string per line would cost more than the read.
-        m_links->loadFile(store().linkFilePath(category));
-        if (m_links->lineCount() > 0) {
-            m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
-            m_ui->lstLink->scrollToTop();
-            lstLinkClick();
-        }
+    if (index < 0) {
+        showLinkCount();
+        CheckSel();
+        return;
+    }
+    const QString category = library().at(index);
+    m_ui->txtCat->setText(category);
+    m_currentRow = 0;
+    m_ui->lstLink->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { m_ui->lstLink->setUpdatesEnabled(true); });
+    // The file goes to the grid whole: a string per line would cost more than the read. A big one is read
+    // while the window goes on, and showOpenedLines finishes the open when its lines are in place.
+    m_links->open(store().linkFilePath(category));
+}
+
+void LinkLibraryPage::showOpenedLines()
+{
+    if (m_links->lineCount() > 0) {
+        m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
+        m_ui->lstLink->scrollToTop();
+        lstLinkClick();
     }
     showLinkCount();
     CheckSel();
@@ -443,7 +454,8 @@ void LinkLibraryPage::lstLinkClick()
 void LinkLibraryPage::CheckSel()
 {
     m_ui->btnPaste->setEnabled(m_ui->Paste->isEnabled());
-    const bool linkRow = m_links->lineCount() > 0 && m_currentRow >= 0;
+    // The rows shown: a category still being read has none yet, and this never waits for it.
+    const bool linkRow = m_links->rowCount() > 0 && m_currentRow >= 0;
     QWidget* const linkButtons[] = {m_ui->btnLaunch,  m_ui->btnFav2,    m_ui->btnCut,     m_ui->btnCopy,
                                     m_ui->btnCLink,   m_ui->btnRemove2, m_ui->btnCapture, m_ui->btnTranslate,
                                     m_ui->btnConvert, m_ui->btnWTI,     m_ui->btnSearch,  m_ui->btnView,

@@ -119,6 +119,9 @@ private:
     // TotCat shows the number of categories.
     void showCategoryCount();
     void connectHandlers();
+    // The rest of lstCatClick once the shown category's lines are in place: the first row current and
+    // its link in the boxes, the count, the buttons.
+    void showOpenedLines();
     void userChangedRow(int row);
     // Shows m_currentRow as the grid's current row without running lstLinkClick.
     void showCurrentRow();

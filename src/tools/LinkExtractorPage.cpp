@@ -22,13 +22,20 @@
 #include <QStringListModel>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace {
 
-// Long runs hand the window its pending events this often, so it keeps painting and answering.
-constexpr qint64 kEventsEveryMs = 20;
+// A source this big (in bytes, or characters of the clipboard) is worked on a thread of its own; a
+// smaller one takes a few milliseconds and is done at once.
+constexpr qint64 kBackgroundSource = 256 * 1024;
+
+// Thrown by the poll hook to end a run nobody waits for any more.
+struct Stopped
+{
+};
 
 QString countText(qsizetype n)
 {
@@ -102,6 +109,15 @@ LinkExtractorPage::LinkExtractorPage(const PageContext& context, QWidget* parent
     for (QLineEdit* box : {m_ui->FTE, m_ui->leURL, m_ui->IncText, m_ui->ExcText})
         installEscClear(box);
 
+    // A run on its own thread takes the options from the page's copy, kept as the controls change.
+    for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{
+             m_ui->UseF, m_ui->HFilter, m_ui->MFilter, m_ui->NHFilter, m_ui->Include, m_ui->Exclude})
+        connect(option, &QAbstractButton::toggled, this, &LinkExtractorPage::publishOptions);
+    for (QComboBox* rule : {m_ui->IncOpt, m_ui->ExcOpt})
+        connect(rule, &QComboBox::currentIndexChanged, this, &LinkExtractorPage::publishOptions);
+    for (QLineEdit* words : {m_ui->IncText, m_ui->ExcText})
+        connect(words, &QLineEdit::textChanged, this, &LinkExtractorPage::publishOptions);
+
     // The result is read-only but can be copied, as from a text box.
     auto* copy = new QAction(m_ui->ERes);
     copy->setShortcut(QKeySequence::Copy);
@@ -120,7 +136,10 @@ LinkExtractorPage::LinkExtractorPage(const PageContext& context, QWidget* parent
             }));
 }
 
-LinkExtractorPage::~LinkExtractorPage() = default;
+LinkExtractorPage::~LinkExtractorPage()
+{
+    stopRun();
+}
 
 bool LinkExtractorPage::EscClear(QLineEdit* Sender, int Key)
 {
@@ -209,57 +228,154 @@ ExtractOptions LinkExtractorPage::currentOptions() const
     return o;
 }
 
-QStringList LinkExtractorPage::sourceLines()
+// A run of the passes: what it works on, taken when it starts, and what it gives back. The passes take
+// the options when they reach them, from here: the page puts them here whenever a control changes.
+struct LinkExtractorPage::Job
 {
-    if (m_ui->RadioButton1->isChecked()) {
-        const QString path = m_ui->FTE->text();
-        if (path.isEmpty())
-            return {};
-        // A file of a hundred megabytes takes seconds to read: read it aside while the window lives on.
-        auto reading = std::async(std::launch::async, [path] { return TextFile::readLines(path); });
-        while (reading.wait_for(std::chrono::milliseconds(kEventsEveryMs / 2)) != std::future_status::ready)
-            keepWindowAlive();
-        return reading.get();
+    ExtractKey key = ExtractKey::AllHrefs;
+    bool fromFile = false;
+    QString path;
+    QString clipboard;
+
+    std::mutex mutex;
+    ExtractOptions options;
+    std::atomic<bool> stop{false};
+
+    QStringList result;
+    std::exception_ptr failure;
+    std::thread worker;
+
+    ExtractOptions currentOptions()
+    {
+        const std::lock_guard lock(mutex);
+        return options;
     }
-    // The toolkit reads an empty clipboard and one it cannot reach alike: both give no text.
-    return TextFile::splitLines(QGuiApplication::clipboard()->text());
+
+    // Reads the source and runs the passes. sourceFound and passDone tell the page, on whatever thread.
+    void run(const std::function<void()>& sourceFound, const std::function<void()>& passDone)
+    {
+        try {
+            QStringList source;
+            if (fromFile) {
+                if (!path.isEmpty())
+                    source = TextFile::readLines(path);
+            } else {
+                source = TextFile::splitLines(clipboard);
+                clipboard = QString();
+            }
+            if (source.isEmpty())
+                return;
+            sourceFound();
+            ExtractHooks hooks;
+            hooks.options = [this] { return currentOptions(); };
+            hooks.passDone = passDone;
+            hooks.poll = [this] {
+                if (stop.load(std::memory_order_relaxed))
+                    throw Stopped{};
+            };
+            result = extractLinks(std::move(source), key, hooks);
+            // A box whose only line is empty is an empty box: no count, nothing to save.
+            if (result.size() == 1 && result.first().isEmpty())
+                result.clear();
+        } catch (const Stopped&) {
+            result.clear();
+        } catch (...) {
+            result.clear();
+            failure = std::current_exception();
+        }
+    }
+};
+
+void LinkExtractorPage::publishOptions()
+{
+    if (!m_job)
+        return;
+    const ExtractOptions now = currentOptions();
+    const std::lock_guard lock(m_job->mutex);
+    m_job->options = now;
 }
 
-void LinkExtractorPage::keepWindowAlive()
+void LinkExtractorPage::passDone()
 {
-    if (m_sinceEvents.elapsed() < kEventsEveryMs)
+    m_ui->PB->setValue(m_ui->PB->value() + 1);
+}
+
+void LinkExtractorPage::stopRun()
+{
+    if (!m_job)
         return;
-    QCoreApplication::processEvents();
-    m_sinceEvents.restart();
+    ++m_generation;
+    m_job->stop = true;
+    if (m_job->worker.joinable())
+        m_job->worker.join();
+    m_job.reset();
 }
 
 void LinkExtractorPage::ExtractNT()
 {
+    stopRun();
     m_ui->LN->setText(countText(0));
     m_result->setStringList({});
     m_ui->PB->setValue(0);
     m_ui->ERes->setUpdatesEnabled(false);
-    QStringList result;
-    const auto end = qScopeGuard([this, &result] {
-        m_ui->PB->setValue(m_ui->PB->maximum());
-        m_ui->Extract->setEnabled(true);
-        m_ui->ERes->setUpdatesEnabled(true);
-        setResult(std::move(result));
-    });
-    m_sinceEvents.start();
-    const ExtractKey key = chosenKey();
-    QStringList source = sourceLines();
-    if (source.isEmpty())
+    auto job = std::make_shared<Job>();
+    m_job = job;
+    // Whatever happens from here on, the run ends with E1 to E4.
+    auto ending = qScopeGuard([this] { endRun(); });
+    job->key = chosenKey();
+    job->options = currentOptions();
+    job->fromFile = m_ui->RadioButton1->isChecked();
+    qint64 size = 0;
+    if (job->fromFile) {
+        job->path = m_ui->FTE->text();
+        size = job->path.isEmpty() ? 0 : QFileInfo(job->path).size();
+    } else {
+        // The toolkit reads an empty clipboard and one it cannot reach alike: both give no text.
+        job->clipboard = QGuiApplication::clipboard()->text();
+        size = job->clipboard.size();
+    }
+    if (size < kBackgroundSource) {
+        job->run([this] { m_ui->PB->setMaximum(Extract::kPassCount); }, [this] { passDone(); });
+        ending.dismiss();
+        if (const std::exception_ptr failure = endRun())
+            std::rethrow_exception(failure);
         return;
-    m_ui->PB->setMaximum(Extract::kPassCount);
-    ExtractHooks hooks;
-    hooks.options = [this] { return currentOptions(); };
-    hooks.passDone = [this] { m_ui->PB->setValue(m_ui->PB->value() + 1); };
-    hooks.poll = [this] { keepWindowAlive(); };
-    result = extractLinks(std::move(source), key, hooks);
-    // A box whose only line is empty is an empty box: no count, nothing to save.
-    if (result.size() == 1 && result.first().isEmpty())
-        result.clear();
+    }
+    const quint64 generation = ++m_generation;
+    // Every word from the worker goes through the page's event queue and is dropped once the run is over.
+    const auto post = [this, generation](auto step) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, step]() mutable {
+                if (generation == m_generation)
+                    step();
+            },
+            Qt::QueuedConnection);
+    };
+    job->worker = std::thread([job, post, this] {
+        job->run([&] { post([this] { m_ui->PB->setMaximum(Extract::kPassCount); }); },
+                 [&] { post([this] { passDone(); }); });
+        post(guarded([this] {
+            if (const std::exception_ptr failure = endRun())
+                std::rethrow_exception(failure);
+        }));
+    });
+    ending.dismiss();
+}
+
+std::exception_ptr LinkExtractorPage::endRun()
+{
+    const std::shared_ptr<Job> job = std::exchange(m_job, nullptr);
+    if (!job)
+        return {};
+    ++m_generation;
+    if (job->worker.joinable())
+        job->worker.join();
+    m_ui->PB->setValue(m_ui->PB->maximum());
+    m_ui->Extract->setEnabled(true);
+    m_ui->ERes->setUpdatesEnabled(true);
+    setResult(std::move(job->result));
+    return job->failure;
 }
 
 void LinkExtractorPage::btnBrowseClick()

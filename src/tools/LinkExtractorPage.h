@@ -3,8 +3,8 @@
 #include "store/PageContext.h"
 #include "tools/ExtractNT.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
+#include <exception>
 #include <memory>
 
 namespace Ui {
@@ -34,8 +34,11 @@ public:
     void IncludeClick();
     void ExcludeClick();
 
-    // One extraction run from the file or the clipboard.
+    // One extraction run from the file or the clipboard. A big source is worked on a thread of its own
+    // while the window goes on; the run ends (the count shown, "Extract Now !" enabled again) when the
+    // passes are done. A small one ends before this returns.
     void ExtractNT();
+    bool isExtracting() const { return m_job != nullptr; }
 
     // The result list and its count.
     QStringList resultLines() const;
@@ -52,11 +55,17 @@ private:
     void showCount();
     ExtractKey chosenKey() const;
     ExtractOptions currentOptions() const;
-    QStringList sourceLines();
-    void keepWindowAlive();
+    // The options as the controls stand now, for the run's passes still to come.
+    void publishOptions();
+    void passDone();
+    // E1 to E4; the run's failure, for the error box.
+    std::exception_ptr endRun();
+    void stopRun();
 
     std::unique_ptr<Ui::LinkExtractorPage> m_ui;
     PageContext m_context;
     ExtractResultModel* m_result = nullptr;
-    QElapsedTimer m_sinceEvents;
+    struct Job;
+    std::shared_ptr<Job> m_job;
+    quint64 m_generation = 0;
 };

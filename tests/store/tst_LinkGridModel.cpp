@@ -117,6 +117,53 @@ private slots:
         QCOMPARE(model.index(0, 0).data().toString(), lines.first().section(QLatin1Char('='), 0, 0));
     }
 
+    // A text of many megabytes is split on several threads, in parts that meet at line breaks: the lines
+    // are those of the read rules wherever a break falls, whether the text comes as bytes or from a file.
+    // clang-format off
+    void bigTextsSplitAsTheReadRules_data()
+    {
+        QTest::addColumn<QByteArray>("breaks");
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("LF") << QByteArray("\n") << QByteArray();
+        QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray();
+        QTest::newRow("mixed, empty lines") << QByteArray("\r\n|\r|\n|\r\r\n|\n\n") << QByteArray();
+        QTest::newRow("UTF-8 characters") << QByteArray("\r\n|\n") << QByteArray("\xC3\xBC\xE2\x82\xAC");
+        QTest::newRow("a Windows-1252 byte") << QByteArray("\r\n|\r") << QByteArray("\xFC");
+    }
+    // clang-format on
+    void bigTextsSplitAsTheReadRules()
+    {
+        QFETCH(QByteArray, breaks);
+        QFETCH(QByteArray, extra);
+        const QList<QByteArray> kinds = breaks.split('|');
+        QByteArray bytes = "\xEF\xBB\xBF";
+        for (int i = 0; bytes.size() < (qsizetype{9} << 20); ++i) {
+            bytes += "Name " + QByteArray::number(i) + "=http://example.com/" + QByteArray(i % 37, 'x');
+            if (i % 1000 == 0)
+                bytes += extra;
+            bytes += kinds.at(i % kinds.size());
+        }
+        // No final break.
+        bytes += "last=line";
+        const QStringList expected = TextFile::splitLines(TextFile::decode(bytes));
+        LinkGridModel model;
+        model.setFileBytes(bytes);
+        QCOMPARE(model.lineCount(), expected.size());
+        QCOMPARE(model.lines(), expected);
+        TestFolder folder;
+        folder.write(QStringLiteral("big.dat"), bytes);
+        const LinkText read = readLinkText(folder.file(QStringLiteral("big.dat")));
+        model.clear();
+        model.open(folder.file(QStringLiteral("big.dat")));
+        model.waitForLoad();
+        QCOMPARE(static_cast<qsizetype>(read.rows.size()), expected.size());
+        QCOMPARE(model.lines(), expected);
+        // The view is told of the rows in steps while the program waits.
+        QTRY_COMPARE(model.rowCount(), expected.size());
+        QCOMPARE(model.index(static_cast<int>(expected.size() - 1), 1).data().toString(),
+                 QStringLiteral("line"));
+    }
+
     // Edits after a load keep every other line as it was, and the rows the view is told about.
     void editsAfterALoad()
     {

@@ -5,6 +5,8 @@
 #include "platform/Modal.h"
 #include "store/LibraryPageDriver.h"
 
+#include <limits>
+
 class TestLinkLibraryCommands : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,77 @@ private slots:
             QVERIFY(!received && !given);
         if (limit == 1 << 20)
             QVERIFY(received && given);
+    }
+
+    // A big category is read on a worker. A command given before its lines are in the grid waits for them
+    // and ends as it ends after an open at once: the same grid, file, current row, boxes and count.
+    // clang-format off
+    void commandsDuringABackgroundOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Lines>("grid");
+        const Lines file{"a=1", "b=2", "c=3"};
+        QTest::newRow("the shown lines") << "lines" << file;
+        QTest::newRow("add") << "add" << Lines{"a=1", "b=2", "c=3", "d=new"};
+        QTest::newRow("remove") << "remove" << Lines{"b=2", "c=3"};
+        QTest::newRow("replace") << "replace" << Lines{"b=2", "c=3", "x=y"};
+        QTest::newRow("copy") << "copy" << file;
+        QTest::newRow("paste") << "paste" << Lines{"a=1", "b=2", "c=3", "p=0"};
+        QTest::newRow("search's jump to a line") << "jump" << file;
+    }
+    // clang-format on
+    void commandsDuringABackgroundOpen()
+    {
+        QFETCH(QString, command);
+        QFETCH(Lines, grid);
+        const auto run = [&command](bool background) {
+            TestFolder folder;
+            folder.writeLines(QStringLiteral("Category.dat"), {"News"});
+            folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1", "b=2", "c=3"});
+            const LinkGridModel::LoadHook hook(background ? 0 : std::numeric_limits<qsizetype>::max());
+            Dialogs::Responder responder;
+            Page p(folder);
+            p.page.clipboard().CopiedLink = QStringLiteral("p=0");
+            p.page.selectCategory(0);
+            p.page.lstCatClick();
+            [&] {
+                QCOMPARE(p.page.links()->isLoading(), background);
+                QCOMPARE(p.page.links()->rowCount(), background ? 0 : 3);
+            }();
+            Lines seen;
+            if (command == QLatin1String("lines")) {
+                seen = p.grid();
+            } else if (command == QLatin1String("add")) {
+                p.setText(QStringLiteral("txtName"), QStringLiteral("d"));
+                p.setText(QStringLiteral("txtLink"), QStringLiteral("new"));
+                p.page.btnAddClick();
+            } else if (command == QLatin1String("remove")) {
+                responder.queueConfirm(true);
+                p.page.btnRemove2Click();
+            } else if (command == QLatin1String("replace")) {
+                p.setText(QStringLiteral("txtName"), QStringLiteral("x"));
+                p.setText(QStringLiteral("txtLink"), QStringLiteral("y"));
+                p.page.btnReplaceClick();
+            } else if (command == QLatin1String("copy")) {
+                p.page.CopyClick();
+            } else if (command == QLatin1String("paste")) {
+                p.page.PasteClick();
+            } else {
+                seen.append(p.page.selectShownLine(QStringLiteral("C=3")) ? QStringLiteral("found")
+                                                                          : QString());
+            }
+            const bool loading = p.page.links()->isLoading();
+            QCoreApplication::processEvents();
+            return Lines{} << p.grid() << QStringLiteral("|") << QString::number(p.page.links()->rowCount())
+                           << folder.readLines(QStringLiteral("Link/News.dat")) << QStringLiteral("|")
+                           << p.page.links()->line(p.page.currentRow()) << p.text("txtName")
+                           << p.text("txtLink") << p.text("TotLink") << p.page.clipboard().CopiedLink << seen
+                           << QString::number(responder.shown().size()) << (loading ? "loading" : "done");
+        };
+        const Lines atOnce = run(false);
+        const Lines background = run(true);
+        QCOMPARE(background, atOnce);
+        QCOMPARE(atOnce.mid(0, grid.size()), grid);
     }
 
     void removeCategory()

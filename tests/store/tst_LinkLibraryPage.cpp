@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <limits>
 
 class TestLinkLibraryPage : public QObject
 {
@@ -151,6 +152,63 @@ private slots:
         p.clickCategory(0);
         QCOMPARE(responder.errors().size(), 1);
         QVERIFY(responder.errors().first().startsWith(QStringLiteral("Cannot open file \"")));
+    }
+
+    // A big category is read on a worker: until its lines come the grid is empty, then the page shows
+    // what an open at once shows. A second open before the first is done shows only the second's lines;
+    // a link file that cannot be read goes to the error box either way.
+    // clang-format off
+    void backgroundOpenEndsAsAnOpenAtOnce_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<QString>("second");
+        for (const bool background : {false, true}) {
+            const char* how = background ? "background" : "at once";
+            QTest::addRow("%s, two opens in a row", how) << background << "Other";
+            QTest::addRow("%s, unreadable file", how) << background << "Bad";
+        }
+    }
+    // clang-format on
+    void backgroundOpenEndsAsAnOpenAtOnce()
+    {
+        QFETCH(bool, background);
+        QFETCH(QString, second);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Bad", "News", "Other"});
+        folder.writeLines(QStringLiteral("Link/News.dat"),
+                          {"n1=http://n/1", "n2=http://n/2", "n3=http://n/3"});
+        folder.writeLines(QStringLiteral("Link/Other.dat"), {"o1=http://o/1", "o2=http://o/2"});
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Link/Bad.dat"))));
+        const LinkGridModel::LoadHook hook(background ? 0 : std::numeric_limits<qsizetype>::max());
+        Dialogs::Responder responder;
+        Page p(folder);
+        p.page.setCurrentRow(0);
+        p.setText(QStringLiteral("txtName"), QStringLiteral("before"));
+        p.clickCategory(1);
+        QCOMPARE(p.page.links()->isLoading(), background);
+        if (background) {
+            QCOMPARE(p.page.links()->rowCount(), 0);
+            QCOMPARE(p.text("txtName"), QStringLiteral("before"));
+            QVERIFY(!p.enabled("btnLaunch"));
+        }
+        p.clickCategory(p.page.findCategory(second));
+        QCOMPARE(p.text("txtCat"), second);
+        QTRY_VERIFY(!p.page.links()->isLoading());
+        QCoreApplication::processEvents();
+        if (second == QLatin1String("Bad")) {
+            QCOMPARE(responder.errors().size(), 1);
+            QVERIFY(responder.errors().first().startsWith(QStringLiteral("Cannot open file \"")));
+            QCOMPARE(p.page.links()->rowCount(), 0);
+            return;
+        }
+        QVERIFY(responder.shown().isEmpty());
+        QCOMPARE(p.page.links()->lines(), (QStringList{"o1=http://o/1", "o2=http://o/2"}));
+        QCOMPARE(p.page.links()->rowCount(), 2);
+        QCOMPARE(p.page.currentRow(), 0);
+        QCOMPARE(p.text("txtName"), QStringLiteral("o1"));
+        QCOMPARE(p.text("txtLink"), QStringLiteral("http://o/1"));
+        QCOMPARE(p.text("TotLink"), QStringLiteral("2"));
+        QVERIFY(p.enabled("btnLaunch"));
     }
 };
 

@@ -31,7 +31,12 @@ class TestLinkExtractorPage : public QObject
     struct Page : Controls
     {
         Page() : Controls(&page) {}
-        void extract() { click(QStringLiteral("Extract")); }
+        // A big source is worked on its own thread: the run ends when the button is back.
+        void extract()
+        {
+            click(QStringLiteral("Extract"));
+            QTRY_VERIFY_WITH_TIMEOUT(!page.isExtracting(), 60000);
+        }
         QString count() { return control<QLabel>(QStringLiteral("LN"))->text(); }
         QProgressBar* bar() { return control<QProgressBar>(QStringLiteral("PB")); }
         bool extractEnabled() { return control(QStringLiteral("Extract"))->isEnabled(); }
@@ -290,6 +295,8 @@ private slots:
         QTimer timer;
         timer.setInterval(1);
         connect(&timer, &QTimer::timeout, this, [&] {
+            if (!p.page.isExtracting())
+                return;
             ++ticks;
             enabledDuringRun |= p.extractEnabled();
             positions.append(p.bar()->value());
