@@ -179,7 +179,7 @@ void BM_OpenAgain1M(benchmark::State& state)
     QDir().mkpath(path + QStringLiteral("Link"));
     const QString file = path + QStringLiteral("Link/Big.dat");
     TextFile::writeLines(file, makeLinks(1000000, 7));
-    LinkLibraryPage page;
+    OwnLibraryPage page;
     page.setStore(LinkStore(path));
     page.loadCategoryList();
     page.resize(800, 560);

@@ -112,7 +112,8 @@ private slots:
         TestFolder folder;
         folder.write(QStringLiteral("Link/a.dat"), bytes);
         LinkGridModel model;
-        model.loadFile(folder.file(QStringLiteral("Link/a.dat")));
+        model.open(folder.file(QStringLiteral("Link/a.dat")));
+        model.waitForLoad();
         QCOMPARE(model.lines(), lines);
         QCOMPARE(model.index(0, 0).data().toString(), lines.first().section(QLatin1Char('='), 0, 0));
     }
