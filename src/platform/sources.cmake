@@ -19,4 +19,5 @@ list(APPEND QUORREL_GUI_SOURCES
   platform/FileDrop.h platform/FileDrop.cpp
   platform/MemoLines.h platform/MemoLines.cpp
   platform/WebView.h platform/WebView.cpp
+  platform/Progress.h platform/Progress.cpp
 )
