@@ -59,6 +59,7 @@ public:
     explicit OwnHost(LinkLibraryPage& page) : m_page(page) {}
     void showPageGroup(PageGroup) override {}
     bool showCategory(const QString& name) override { return m_page.showCategory(name); }
+    bool showCategoryAt(int index) override { return m_page.showCategoryAt(index); }
     void reshowCategory() override { m_page.lstCatClick(); }
     void refreshCategories() override { m_page.refreshKeepingSelection(); }
     QString currentCategory() const override { return m_page.currentCategory(); }
@@ -315,6 +316,15 @@ bool LinkLibraryPage::showCategory(const QString& name)
 {
     const int index = findCategory(name);
     if (index < 0)
+        return false;
+    selectCategory(index);
+    lstCatClick();
+    return true;
+}
+
+bool LinkLibraryPage::showCategoryAt(int index)
+{
+    if (index < 0 || index >= library().count())
         return false;
     selectCategory(index);
     lstCatClick();
