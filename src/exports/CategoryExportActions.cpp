@@ -6,12 +6,15 @@
 #include "exports/Quorrex_GS.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
+#include "platform/Progress.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "store/LinkStore.h"
 #include "store/PageContext.h"
 #include "store/SWSystem.h"
 #include "store/TextEditor.h"
+
+#include <QApplication>
 
 #include <cerrno>
 
@@ -28,7 +31,7 @@ void btnHTMLClick(const LinkStore& store, const QString& category, const QString
     if (category.isEmpty() || lines.isEmpty())
         return;
     const QString path = CategoryPage::path(store, category);
-    TextFile::writeLines(path, CategoryPage::lines(category, lines));
+    TextFile::writeBytes(path, CategoryPage::bytes(category, lines));
     Shell::open(path, kShowWindow);
 }
 
@@ -40,7 +43,10 @@ void btnFavClick(const QString& category, const QStringList& lines)
     rows.reserve(lines.size());
     for (int row = 1; row <= lines.size(); ++row)
         rows.append(row);
-    FavoriteShortcuts::write(FavoriteShortcuts::userFavoritesFolder(), category, lines, rows);
+    // A file per link: a big category takes seconds, which the window shows.
+    Progress progress(QStringLiteral("Adding to Favorites..."), rows.size(), QApplication::activeWindow());
+    FavoriteShortcuts::write(FavoriteShortcuts::userFavoritesFolder(), category, lines, rows,
+                             [&progress](qsizetype written) { progress.setValue(written); });
 }
 
 void btnFav2Click(const QString& category, const QStringList& lines, int currentLine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,10 @@ namespace CategoryPage {
 // ("javascript:", "vbscript:", "data:") gets "http://" in front like any other foreign scheme.
 QString address(const QString& url);
 
-// The lines of the page of `category` for its link lines in the grid's order. Every name and URL is
-// escaped for HTML. No lines for a category without links.
+// The page of `category` for its link lines in the grid's order, as the UTF-8 bytes of its lines, each
+// ended by CR LF. Every name and URL is escaped for HTML. Nothing for a category without links.
+QByteArray bytes(const QString& category, const QStringList& linkLines);
+// The same as lines.
 QStringList lines(const QString& category, const QStringList& linkLines);
 
 // The page's file: the data folder + the category name + ".html". Throws the file-creation error for a

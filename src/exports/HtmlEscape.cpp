@@ -1,5 +1,7 @@
 #include "exports/HtmlEscape.h"
 
+#include <algorithm>
+
 namespace {
 
 bool needsEscape(char16_t c)
@@ -42,4 +44,65 @@ QString HtmlEscape(const QString& text)
         }
     }
     return out;
+}
+
+void HtmlBytes::reserveMore(qsizetype bytes)
+{
+    const qsizetype needed = m_bytes.size() + bytes;
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max(needed, m_bytes.capacity() * 2));
+}
+
+void HtmlBytes::appendEscaped(QStringView text)
+{
+    append(text, true);
+}
+
+void HtmlBytes::appendText(QStringView text)
+{
+    append(text, false);
+}
+
+void HtmlBytes::append(QStringView text, bool escape)
+{
+    // "&quot;" is the longest form one UTF-16 unit can take.
+    const qsizetype start = m_bytes.size();
+    reserveMore(text.size() * 6);
+    m_bytes.resize(start + text.size() * 6);
+    char* const begin = m_bytes.data();
+    char* out = begin + start;
+    const auto put = [&out](QLatin1StringView entity) { out = std::copy(entity.begin(), entity.end(), out); };
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p;
+        if (c >= 0x80) {
+            // A run of other characters, in UTF-8 as every other text of the program is written.
+            const char16_t* run = p;
+            while (p < end && *p >= 0x80)
+                ++p;
+            const QByteArray bytes = QStringView(run, p).toUtf8();
+            out = std::copy(bytes.begin(), bytes.end(), out);
+            continue;
+        }
+        ++p;
+        if (escape && needsEscape(c)) {
+            switch (c) {
+            case u'&':
+                put(QLatin1StringView("&amp;"));
+                break;
+            case u'<':
+                put(QLatin1StringView("&lt;"));
+                break;
+            case u'>':
+                put(QLatin1StringView("&gt;"));
+                break;
+            default:
+                put(QLatin1StringView("&quot;"));
+            }
+        } else {
+            *out++ = static_cast<char>(c);
+        }
+    }
+    m_bytes.truncate(out - begin);
 }

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Progress.h"
 #include "platform/Shell.h"
 
 #include <QScopeGuard>
@@ -89,7 +90,9 @@ private slots:
         const auto home = useVariable("HOME", folder.path().toUtf8());
         CategoryExportActions::btnFav2Click("News", kNews, 4);
         QCOMPARE(QDir(folder.file("Favorites/News")).entryList(QDir::Files), QStringList{"Fifth [5].url"});
+        Progress::Watcher progress;
         CategoryExportActions::btnFavClick("News", kNews);
+        QCOMPARE(progress.values, (QList<qsizetype>{1, 2, 3, 4, 5}));
         QCOMPARE(
             QDir(folder.file("Favorites/News")).entryList(QDir::Files, QDir::Name),
             (QStringList{"Daily [1].url", "Fifth [5].url", "Same [2].url", "Same [3].url", "abc [4].url"}));
