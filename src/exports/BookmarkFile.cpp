@@ -1,6 +1,7 @@
 #include "exports/BookmarkFile.h"
 
 #include "platform/FileNames.h"
+#include "platform/MemoryHints.h"
 #include "platform/TextFile.h"
 #include "tools/URLRoutines.h"
 
@@ -22,11 +23,13 @@ bool startsWithWebScheme(QStringView url)
 
 BookmarkFile::BookmarkFile()
 {
-    m_page.append(
+    HtmlBytes header;
+    header.append(
         QLatin1StringView("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
                           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\r\n"
                           "<TITLE>Bookmarks</TITLE>\r\n"
                           "<H1>Bookmarks Menu</H1>\r\n"));
+    m_parts.push_back(header.take());
 }
 
 void BookmarkFile::addCategory(const QString& name, const QStringList& linkLines,
@@ -35,66 +38,74 @@ void BookmarkFile::addCategory(const QString& name, const QStringList& linkLines
     qsizetype size = 0;
     for (const QString& line : linkLines)
         size += line.size();
-    // Grown once per category, by doubling at least, so a big library is not copied line by line.
-    m_page.reserveMore(size + linkLines.size() * 96 + name.size() * 6 + 256);
+    HtmlBytes page;
+    page.reserveMore(size + size / 8 + linkLines.size() * 96 + name.size() * 6 + 256);
     // One list around all folders: an importer that reads the file line by line stops where the first
     // top-level list closes, so folders after it would be lost.
     if (!m_hasFolders)
-        m_page.append(kListOpen);
+        page.append(kListOpen);
     m_hasFolders = true;
-
-    m_page.append(QLatin1StringView("<DT><H3"));
-    m_page.append(kDates);
-    m_page.appendEscaped(name);
-    m_page.append(QLatin1StringView("</H3>\r\n"));
-    m_page.append(kListOpen);
+    page.append(QLatin1StringView("<DT><H3"));
+    page.append(kDates);
+    page.appendEscaped(name);
+    page.append(QLatin1StringView("</H3>\r\n"));
+    page.append(kListOpen);
     if (linkLines.isEmpty())
-        addBookmark({}, {});
+        addBookmark(page, {}, {});
     qsizetype done = 0;
     for (const QString& line : linkLines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
-            addBookmark({}, line);
+            addBookmark(page, {}, line);
         else
-            addBookmark(QStringView(line).left(eq), QStringView(line).mid(eq + 1));
+            addBookmark(page, QStringView(line).left(eq), QStringView(line).mid(eq + 1));
         if (++done % kRowsPerStep == 0 && rowsDone)
             rowsDone();
     }
-    m_page.append(QLatin1StringView("  </DL><p>\r\n"));
+    page.append(QLatin1StringView("  </DL><p>\r\n"));
+    m_parts.push_back(page.take());
 }
 
-void BookmarkFile::addBookmark(QStringView name, QStringView url)
+void BookmarkFile::addBookmark(HtmlBytes& page, QStringView name, QStringView url)
 {
-    m_page.append(QLatin1StringView("    <DT><A HREF=\""));
+    page.append(QLatin1StringView("    <DT><A HREF=\""));
     // Most stored URLs are already what NormalizeURL makes of them; those are written as they are.
     const bool asStored = startsWithWebScheme(url) && !url.contains(QLatin1Char(' '));
     const QString normalized = asStored ? QString() : NormalizeURL(url.toString());
     const QStringView href = asStored ? url : QStringView(normalized);
-    m_page.appendEscaped(href);
+    page.appendEscaped(href);
     // A backslash just before the closing quote reads as an escaped quote to an importer that scans for
     // the end of the value: "C:\Docs\" would swallow the rest of the line. A trailing blank, which URL
     // parsers drop again, keeps the quote a quote.
     if (href.endsWith(QLatin1Char('\\')))
-        m_page.append(QLatin1StringView(" "));
-    m_page.append(QLatin1StringView("\""));
-    m_page.append(kDates);
-    m_page.appendEscaped(name);
-    m_page.append(QLatin1StringView("</A>\r\n"));
+        page.append(QLatin1StringView(" "));
+    page.append(QLatin1StringView("\""));
+    page.append(kDates);
+    page.appendEscaped(name);
+    page.append(QLatin1StringView("</A>\r\n"));
 }
 
 QByteArray BookmarkFile::bytes() const
 {
-    if (!m_hasFolders)
-        return m_page.bytes();
-    return m_page.bytes() + QByteArray(kListClose.data(), kListClose.size());
+    qsizetype size = kListClose.size();
+    for (const QByteArray& part : m_parts)
+        size += part.size();
+    QByteArray all;
+    all.reserve(size);
+    adviseHugePages(all.data(), all.capacity());
+    for (const QByteArray& part : m_parts)
+        all.append(part);
+    if (m_hasFolders)
+        all.append(kListClose.data(), kListClose.size());
+    return all;
 }
 
 QByteArray BookmarkFile::takeBytes()
 {
-    if (m_hasFolders)
-        m_page.append(kListClose);
+    QByteArray all = bytes();
+    m_parts.clear();
     m_hasFolders = false;
-    return m_page.take();
+    return all;
 }
 
 QStringList BookmarkFile::lines() const

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
 // The bookmark file that browsers import: one list that holds a folder per category, every link a
 // bookmark. Names and URLs are escaped for HTML, which the importers decode again. The file is built as
@@ -33,7 +34,7 @@ public:
 
     // The whole file, its list of folders closed.
     QByteArray bytes() const;
-    // The same, taking the buffer; the object is spent afterwards.
+    // The same, taking the parts; the object is spent afterwards.
     QByteArray takeBytes();
     // The lines of bytes(), for a reader of lines.
     QStringList lines() const;
@@ -43,8 +44,10 @@ public:
     static QString filePath(const QString& folder, const QDateTime& when);
 
 private:
-    void addBookmark(QStringView name, QStringView url);
+    static void addBookmark(HtmlBytes& page, QStringView name, QStringView url);
 
-    HtmlBytes m_page;
+    // The header, then a buffer per category: no buffer is ever copied to grow, and the whole file is
+    // joined once, at its known size.
+    std::vector<QByteArray> m_parts;
     bool m_hasFolders = false;
 };

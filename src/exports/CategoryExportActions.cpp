@@ -9,6 +9,7 @@
 #include "platform/Progress.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
+#include "store/LinkGridModel.h"
 #include "store/LinkStore.h"
 #include "store/PageContext.h"
 #include "store/SWSystem.h"
@@ -26,13 +27,26 @@ constexpr int kShowWindow = 5;
 
 namespace CategoryExportActions {
 
-void btnHTMLClick(const LinkStore& store, const QString& category, const QStringList& lines)
+void btnHTMLClick(const LinkStore& store, const QString& category, const LinkGridModel& links)
 {
-    if (category.isEmpty() || lines.isEmpty())
+    if (category.isEmpty() || links.lineCount() == 0)
         return;
     const QString path = CategoryPage::path(store, category);
-    TextFile::writeBytes(path, CategoryPage::bytes(category, lines));
+    // Built from the grid's own bytes in slices, the window painting in between; the file is written
+    // and synced aside.
+    Progress progress(QStringLiteral("Saving as HTML..."), 0, QApplication::activeWindow());
+    const QByteArray page = CategoryPage::bytes(
+        category, links.lineCount(), [&links](qsizetype row) { return links.lineBytes(row); },
+        [&progress] { progress.keepPainting(); });
+    progress.runAside([&] { TextFile::writeBytes(path, page); });
     Shell::open(path, kShowWindow);
+}
+
+void btnHTMLClick(const LinkStore& store, const QString& category, const QStringList& lines)
+{
+    LinkGridModel links;
+    links.setLines(lines);
+    btnHTMLClick(store, category, links);
 }
 
 void btnFavClick(const QString& category, const QStringList& lines)

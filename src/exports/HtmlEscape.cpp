@@ -1,5 +1,7 @@
 #include "exports/HtmlEscape.h"
 
+#include "platform/MemoryHints.h"
+
 #include <algorithm>
 
 namespace {
@@ -49,13 +51,43 @@ QString HtmlEscape(const QString& text)
 void HtmlBytes::reserveMore(qsizetype bytes)
 {
     const qsizetype needed = m_bytes.size() + bytes;
-    if (needed > m_bytes.capacity())
+    if (needed > m_bytes.capacity()) {
         m_bytes.reserve(std::max(needed, m_bytes.capacity() * 2));
+        adviseHugePages(m_bytes.data(), m_bytes.capacity());
+    }
 }
 
 void HtmlBytes::appendEscaped(QStringView text)
 {
     append(text, true);
+}
+
+void HtmlBytes::appendEscaped(QByteArrayView utf8)
+{
+    const qsizetype start = m_bytes.size();
+    reserveMore(utf8.size() * 6);
+    m_bytes.resize(start + utf8.size() * 6);
+    char* const begin = m_bytes.data();
+    char* out = begin + start;
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out = std::copy_n("&amp;", 5, out);
+            break;
+        case '<':
+            out = std::copy_n("&lt;", 4, out);
+            break;
+        case '>':
+            out = std::copy_n("&gt;", 4, out);
+            break;
+        case '"':
+            out = std::copy_n("&quot;", 6, out);
+            break;
+        default:
+            *out++ = c;
+        }
+    }
+    m_bytes.truncate(out - begin);
 }
 
 void HtmlBytes::appendText(QStringView text)

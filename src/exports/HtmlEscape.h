@@ -21,6 +21,8 @@ public:
     void appendEscaped(QStringView text);
     // The text as it is (it must be markup of our own).
     void appendText(QStringView text);
+    // UTF-8 text, escaped the same way.
+    void appendEscaped(QByteArrayView utf8);
 
     qsizetype size() const { return m_bytes.size(); }
     bool endsWith(char c) const { return m_bytes.endsWith(c); }

@@ -118,8 +118,11 @@ void TfrmQuorrexBE::Button2Click()
             file.addCategory(m_categories.at(i), lines, [&progress] { progress.keepPainting(); });
             progress.setValue(++done);
         }
+        // The file of a big library is joined, written and synced aside while the windows paint.
+        const QString path = BookmarkFile::filePath(folder, QDateTime::currentDateTime());
+        progress.runAside([&file, &path] { TextFile::writeBytes(path, file.takeBytes()); });
     }
-    TextFile::writeBytes(BookmarkFile::filePath(folder, QDateTime::currentDateTime()), file.takeBytes());
+
     Dialogs::information(QStringLiteral("Bookmarks exporting process Completed!"));
 }
 

@@ -5,7 +5,11 @@
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -78,6 +82,27 @@ void Progress::keepPainting()
 {
     if (g_watcher || m_sincePaint.elapsed() >= kSliceMs)
         paint();
+}
+
+void Progress::runAside(const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    while (!done) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        keepPainting();
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void Progress::paint()

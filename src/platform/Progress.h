@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -27,6 +28,9 @@ public:
     void setValue(qsizetype value);
     // Lets the windows paint when it is time, without a new value.
     void keepPainting();
+    // Runs `work` on a thread of its own while the windows paint, and returns when it has ended; what it
+    // throws is thrown here. For one long step that cannot report (a file written and synced).
+    void runAside(const std::function<void()>& work);
 
     // The longest the windows go without painting while a command reports often enough.
     static constexpr int kSliceMs = 40;

@@ -30,6 +30,8 @@ public:
     QStringList lines() const;
     qsizetype lineCount() const { return m_rows.size(); }
     QString line(qsizetype row) const;
+    // The UTF-8 bytes of a line, valid until the lines change.
+    QByteArrayView lineBytes(qsizetype row) const { return bytesOf(row); }
     void setLines(const QStringList& lines);
     // The bytes of a link file, read with the line rules of TextFile::readLines (UTF-8, else
     // Windows-1252 line by line; CR LF, CR and LF end a line; a final break adds no empty line).

@@ -137,7 +137,7 @@ void LinkLibraryPage::setUp()
     const auto on = [this](QAbstractButton* button, auto command) {
         connect(button, &QAbstractButton::clicked, this, guarded(command));
     };
-    on(m_ui->btnHTML, [this] { Export::btnHTMLClick(store(), currentCategory(), m_links->lines()); });
+    on(m_ui->btnHTML, [this] { Export::btnHTMLClick(store(), currentCategory(), *m_links); });
     on(m_ui->btnFav, [this] { Export::btnFavClick(currentCategory(), m_links->lines()); });
     on(m_ui->btnFav2, [this] { Export::btnFav2Click(currentCategory(), m_links->lines(), m_currentRow); });
     on(m_ui->btnENotepad, [this] { Export::btnENotepadClick(store(), currentCategory(), m_context.host); });
