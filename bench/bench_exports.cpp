@@ -11,6 +11,7 @@
 #include "store/LinkLibraryPage.h"
 #include "store/PageContext.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -205,7 +206,11 @@ void BM_FavoritesExport(benchmark::State& state)
     qputenv("HOME", home.path().toLocal8Bit());
     PageHost& host = folder.window();
     host.page.showCategory(folder.names.first());
-    auto* button = host.page.findChild<QPushButton*>(QStringLiteral("btnFav"));
+    auto* button = host.page.findChild<QAbstractButton*>(QStringLiteral("btnFav"));
+    if (!button) {
+        state.SkipWithError("no btnFav");
+        return;
+    }
     Runs runs;
     for (auto _ : state) {
         QDir(home.path() + QStringLiteral("/Favorites")).removeRecursively();

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -59,8 +60,15 @@ void btnFavClick(const QString& category, const QStringList& lines)
         rows.append(row);
     // A file per link: a big category takes seconds, which the window shows.
     Progress progress(QStringLiteral("Adding to Favorites..."), rows.size(), QApplication::activeWindow());
-    FavoriteShortcuts::write(FavoriteShortcuts::userFavoritesFolder(), category, lines, rows,
-                             [&progress](qsizetype written) { progress.setValue(written); });
+    // Each file is synced to the disk, which can keep a file waiting: they are written aside.
+    const QString favorites = FavoriteShortcuts::userFavoritesFolder();
+    std::atomic<qsizetype> written = 0;
+    progress.runAside(
+        [&] {
+            FavoriteShortcuts::write(favorites, category, lines, rows,
+                                     [&written](qsizetype n) { written = n; });
+        },
+        &written);
 }
 
 void btnFav2Click(const QString& category, const QStringList& lines, int currentLine)

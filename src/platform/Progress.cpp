@@ -84,23 +84,30 @@ void Progress::keepPainting()
         paint();
 }
 
-void Progress::runAside(const std::function<void()>& work)
+void Progress::runAside(const std::function<void()>& work, const std::atomic<qsizetype>* done)
 {
     std::exception_ptr failure;
-    std::atomic<bool> done = false;
+    std::atomic<bool> ended = false;
     std::thread worker([&] {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
-        done = true;
+        ended = true;
     });
-    while (!done) {
+    const auto report = [this, done] {
+        if (done && done->load() != m_value)
+            setValue(done->load());
+        else
+            keepPainting();
+    };
+    while (!ended) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        keepPainting();
+        report();
     }
     worker.join();
+    report();
     if (failure)
         std::rethrow_exception(failure);
 }

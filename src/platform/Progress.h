@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -29,13 +30,14 @@ public:
     // Lets the windows paint when it is time, without a new value.
     void keepPainting();
     // Runs `work` on a thread of its own while the windows paint, and returns when it has ended; what it
-    // throws is thrown here. For one long step that cannot report (a file written and synced).
-    void runAside(const std::function<void()>& work);
+    // throws is thrown here. For a step that waits on the disk (files written and synced). `done`, when
+    // given, is the value the work has reached, read here as it changes.
+    void runAside(const std::function<void()>& work, const std::atomic<qsizetype>* done = nullptr);
 
     // The longest the windows go without painting while a command reports often enough.
     static constexpr int kSliceMs = 40;
     // A command that ends before this shows no window.
-    static constexpr int kShowAfterMs = 300;
+    static constexpr int kShowAfterMs = 500;
 
     class Watcher final
     {

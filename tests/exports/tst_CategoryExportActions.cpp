@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // Sets an environment variable for one test.
@@ -92,7 +94,10 @@ private slots:
         QCOMPARE(QDir(folder.file("Favorites/News")).entryList(QDir::Files), QStringList{"Fifth [5].url"});
         Progress::Watcher progress;
         CategoryExportActions::btnFavClick("News", kNews);
-        QCOMPARE(progress.values, (QList<qsizetype>{1, 2, 3, 4, 5}));
+        QCOMPARE(progress.maximum, 5);
+        QVERIFY(!progress.values.isEmpty());
+        QCOMPARE(progress.values.last(), 5);
+        QVERIFY(std::is_sorted(progress.values.begin(), progress.values.end()));
         QCOMPARE(
             QDir(folder.file("Favorites/News")).entryList(QDir::Files, QDir::Name),
             (QStringList{"Daily [1].url", "Fifth [5].url", "Same [2].url", "Same [3].url", "abc [4].url"}));
