@@ -13,7 +13,7 @@
 
 // The bookmark file that browsers import: one list that holds a folder per category, every link a
 // bookmark. Names and URLs are escaped for HTML, which the importers decode again. The file is built as
-// its UTF-8 bytes, each line ended by CR LF, straight into one buffer: a library of a million links
+// its UTF-8 bytes, each line ended by CR LF, never as a string per line: a library of a million links
 // gives a file of a million lines.
 class BookmarkFile final
 {
