@@ -1,7 +1,6 @@
 #include "exports/BookmarkFile.h"
 
 #include "platform/FileNames.h"
-#include "platform/MemoryHints.h"
 #include "platform/TextFile.h"
 #include "tools/URLRoutines.h"
 
@@ -23,23 +22,41 @@ bool startsWithWebScheme(QStringView url)
 
 BookmarkFile::BookmarkFile()
 {
-    HtmlBytes header;
-    header.append(
+    m_page.append(
         QLatin1StringView("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
                           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\r\n"
                           "<TITLE>Bookmarks</TITLE>\r\n"
                           "<H1>Bookmarks Menu</H1>\r\n"));
-    m_parts.push_back(header.take());
+}
+
+namespace {
+
+// The most room the folder of a category can take, but for names and URLs full of characters to escape.
+qsizetype roomNeeded(const QString& name, const QStringList& linkLines)
+{
+    qsizetype size = 0;
+    for (const QString& line : linkLines)
+        size += line.size();
+    return size + size / 8 + linkLines.size() * 96 + name.size() * 6 + 256;
+}
+
+} // namespace
+
+bool BookmarkFile::hasRoomFor(const QString& name, const QStringList& linkLines) const
+{
+    return m_page.size() + roomNeeded(name, linkLines) <= m_page.capacity();
+}
+
+void BookmarkFile::makeRoomFor(const QString& name, const QStringList& linkLines)
+{
+    m_page.reserveMore(roomNeeded(name, linkLines));
 }
 
 void BookmarkFile::addCategory(const QString& name, const QStringList& linkLines,
                                const std::function<void()>& rowsDone)
 {
-    qsizetype size = 0;
-    for (const QString& line : linkLines)
-        size += line.size();
-    HtmlBytes page;
-    page.reserveMore(size + size / 8 + linkLines.size() * 96 + name.size() * 6 + 256);
+    HtmlBytes& page = m_page;
+    makeRoomFor(name, linkLines);
     // One list around all folders: an importer that reads the file line by line stops where the first
     // top-level list closes, so folders after it would be lost.
     if (!m_hasFolders)
@@ -63,7 +80,6 @@ void BookmarkFile::addCategory(const QString& name, const QStringList& linkLines
             rowsDone();
     }
     page.append(QLatin1StringView("  </DL><p>\r\n"));
-    m_parts.push_back(page.take());
 }
 
 void BookmarkFile::addBookmark(HtmlBytes& page, QStringView name, QStringView url)
@@ -87,25 +103,17 @@ void BookmarkFile::addBookmark(HtmlBytes& page, QStringView name, QStringView ur
 
 QByteArray BookmarkFile::bytes() const
 {
-    qsizetype size = kListClose.size();
-    for (const QByteArray& part : m_parts)
-        size += part.size();
-    QByteArray all;
-    all.reserve(size);
-    adviseHugePages(all.data(), all.capacity());
-    for (const QByteArray& part : m_parts)
-        all.append(part);
-    if (m_hasFolders)
-        all.append(kListClose.data(), kListClose.size());
-    return all;
+    if (!m_hasFolders)
+        return m_page.bytes();
+    return m_page.bytes() + QByteArray(kListClose.data(), kListClose.size());
 }
 
 QByteArray BookmarkFile::takeBytes()
 {
-    QByteArray all = bytes();
-    m_parts.clear();
+    if (m_hasFolders)
+        m_page.append(kListClose);
     m_hasFolders = false;
-    return all;
+    return m_page.take();
 }
 
 QStringList BookmarkFile::lines() const

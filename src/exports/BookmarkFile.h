@@ -9,7 +9,6 @@
 #include <QStringView>
 
 #include <functional>
-#include <vector>
 
 // The bookmark file that browsers import: one list that holds a folder per category, every link a
 // bookmark. Names and URLs are escaped for HTML, which the importers decode again. The file is built as
@@ -32,6 +31,11 @@ public:
     void addCategory(const QString& name, const QStringList& linkLines,
                      const std::function<void()>& rowsDone = {});
 
+    // Whether the folder of a category fits into the room made so far, and the making of more room:
+    // growing a big file copies it, a step the caller may take aside.
+    bool hasRoomFor(const QString& name, const QStringList& linkLines) const;
+    void makeRoomFor(const QString& name, const QStringList& linkLines);
+
     // The whole file, its list of folders closed.
     QByteArray bytes() const;
     // The same, taking the parts; the object is spent afterwards.
@@ -46,8 +50,6 @@ public:
 private:
     static void addBookmark(HtmlBytes& page, QStringView name, QStringView url);
 
-    // The header, then a buffer per category: no buffer is ever copied to grow, and the whole file is
-    // joined once, at its known size.
-    std::vector<QByteArray> m_parts;
+    HtmlBytes m_page;
     bool m_hasFolders = false;
 };

@@ -51,10 +51,14 @@ QString HtmlEscape(const QString& text)
 void HtmlBytes::reserveMore(qsizetype bytes)
 {
     const qsizetype needed = m_bytes.size() + bytes;
-    if (needed > m_bytes.capacity()) {
-        m_bytes.reserve(std::max(needed, m_bytes.capacity() * 2));
-        adviseHugePages(m_bytes.data(), m_bytes.capacity());
-    }
+    if (needed <= m_bytes.capacity())
+        return;
+    // The new block is advised before anything touches it, the bytes so far copied in after.
+    QByteArray grown;
+    grown.reserve(std::max(needed, m_bytes.capacity() * 2));
+    adviseHugePages(grown.data(), grown.capacity());
+    grown.append(m_bytes.constData(), m_bytes.size());
+    m_bytes = std::move(grown);
 }
 
 void HtmlBytes::appendEscaped(QStringView text)

@@ -25,6 +25,7 @@ public:
     void appendEscaped(QByteArrayView utf8);
 
     qsizetype size() const { return m_bytes.size(); }
+    qsizetype capacity() const { return m_bytes.capacity(); }
     bool endsWith(char c) const { return m_bytes.endsWith(c); }
     const QByteArray& bytes() const { return m_bytes; }
     QByteArray take() { return std::move(m_bytes); }

@@ -115,6 +115,9 @@ void TfrmQuorrexBE::Button2Click()
             QStringList lines;
             if (m_host && m_host->showCategoryAt(i))
                 lines = m_host->shownLines();
+            // A big file grows by copying: that step waits aside while the windows paint.
+            if (!file.hasRoomFor(m_categories.at(i), lines))
+                progress.runAside([&] { file.makeRoomFor(m_categories.at(i), lines); });
             file.addCategory(m_categories.at(i), lines, [&progress] { progress.keepPainting(); });
             progress.setValue(++done);
         }
