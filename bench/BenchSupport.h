@@ -62,11 +62,14 @@ private:
 
 // Runs the bench helper `startup_window` (beside the benchmark programs) in a fresh process with
 // `arguments`, its settings in `configFolder`, offscreen unless told otherwise. Its standard output split
-// at blanks, empty when it failed; `ms` gets the whole process's time.
+// at blanks, empty when it failed; `ms` gets the whole process's time. `environment` adds or replaces
+// NAME=value entries.
 inline QList<QByteArray> runStartupWindow(const QStringList& arguments, const QString& configFolder,
-                                          double* ms = nullptr)
+                                          double* ms = nullptr, const QStringList& environment = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -8,6 +8,9 @@
 // With `--search WORD` it instead shows the searcher page, types the word, clicks Search, waits until the
 // search has ended and the grid has caught up, and prints "search_ms rows cpu_ms rss_added_kB text_bytes"
 // (text_bytes: the found lines' own size).
+// With `--export-html CATEGORY` it opens that category, and once the grid is painted clicks "Save as HTML"
+// for the first time in the process; it prints "export_ms longest_gap_ms page_bytes", the gap being the
+// longest time the window did not answer a 1 ms timer from the click until the window has painted again.
 #include "app/Quorrex_main.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
@@ -25,6 +28,7 @@
 #include <QTimer>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 
@@ -112,14 +116,61 @@ void searchOnce(TQrel& window, const QString& word)
     QCoreApplication::quit();
 }
 
+// The first "Save as HTML" of the process on a category already on screen, with the longest time the
+// window did not answer a 1 ms timer.
+void exportHtmlOnce(TQrel& window, const QString& category, const QString& dataFolder)
+{
+    if (!window.showCategory(category)) {
+        QCoreApplication::exit(4);
+        return;
+    }
+    window.repaint();
+    QCoreApplication::processEvents();
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("btnHTML"));
+    if (!button || !button->isEnabled()) {
+        QCoreApplication::exit(5);
+        return;
+    }
+    QTimer tick;
+    tick.setInterval(1);
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    sinceTick.start();
+    tick.start();
+    // As a click arrives: from the event loop.
+    QTimer::singleShot(0, button, &QPushButton::click);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        // Runs after the click has returned; the window then paints once more.
+        window.repaint();
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    longest = std::max(longest, sinceTick.nsecsElapsed());
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const QFileInfo page(dataFolder + QLatin1Char('/') + category + QStringLiteral(".html"));
+    std::printf("%.3f %.3f %lld\n", ms, static_cast<double>(longest) / 1e6,
+                static_cast<long long>(page.exists() ? page.size() : -1));
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const bool open = argc == 4 && std::strcmp(argv[2], "--open") == 0;
     const bool search = argc == 4 && std::strcmp(argv[2], "--search") == 0;
-    if (argc != 2 && !open && !search) {
-        std::fprintf(stderr, "usage: startup_window DATA_FOLDER [--open CATEGORY | --search WORD]\n");
+    const bool exportHtml = argc == 4 && std::strcmp(argv[2], "--export-html") == 0;
+    if (argc != 2 && !open && !search && !exportHtml) {
+        std::fprintf(stderr, "usage: startup_window DATA_FOLDER [--open CATEGORY | --search WORD | "
+                             "--export-html CATEGORY]\n");
         return 2;
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -128,7 +179,11 @@ int main(int argc, char* argv[])
 
     TQrel window(nullptr, QString::fromLocal8Bit(argv[1]));
     std::function<void()> then = &QCoreApplication::quit;
-    if (search) {
+    if (exportHtml) {
+        const QString category = QString::fromLocal8Bit(argv[3]);
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        then = [&window, category, folder] { exportHtmlOnce(window, category, folder); };
+    } else if (search) {
         const QString word = QString::fromLocal8Bit(argv[3]);
         then = [&window, word] { searchOnce(window, word); };
     } else if (open) {

@@ -27,7 +27,7 @@ void connectExports(LinkLibraryPage& page, const PageContext& context)
     const auto on = [p](const char* name, auto command) {
         QObject::connect(button(*p, name), &QAbstractButton::clicked, p, guarded(command));
     };
-    on("btnHTML", [p] { Export::btnHTMLClick(p->store(), p->currentCategory(), p->links()->lines()); });
+    on("btnHTML", [p] { Export::btnHTMLClick(p->store(), p->currentCategory(), *p->links()); });
     on("btnFav", [p] { Export::btnFavClick(p->currentCategory(), p->links()->lines()); });
     on("btnFav2", [p] { Export::btnFav2Click(p->currentCategory(), p->links()->lines(), p->currentRow()); });
     on("btnENotepad", [p, host] { Export::btnENotepadClick(p->store(), p->currentCategory(), host); });

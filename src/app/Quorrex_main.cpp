@@ -398,6 +398,11 @@ bool TQrel::showCategory(const QString& name)
     return m_library->showCategory(name);
 }
 
+bool TQrel::showCategoryAt(int index)
+{
+    return m_library->showCategoryAt(index);
+}
+
 void TQrel::reshowCategory()
 {
     m_library->lstCatClick();

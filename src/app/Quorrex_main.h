@@ -42,6 +42,7 @@ public:
 
     // What the pages may ask of the window.
     bool showCategory(const QString& name) override;
+    bool showCategoryAt(int index) override;
     void reshowCategory() override;
     void refreshCategories() override;
     QString currentCategory() const override;

@@ -6,13 +6,18 @@
 #include "exports/Quorrex_GS.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
+#include "platform/Progress.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
+#include "store/LinkGridModel.h"
 #include "store/LinkStore.h"
 #include "store/PageContext.h"
 #include "store/SWSystem.h"
 #include "store/TextEditor.h"
 
+#include <QApplication>
+
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -23,13 +28,26 @@ constexpr int kShowWindow = 5;
 
 namespace CategoryExportActions {
 
-void btnHTMLClick(const LinkStore& store, const QString& category, const QStringList& lines)
+void btnHTMLClick(const LinkStore& store, const QString& category, const LinkGridModel& links)
 {
-    if (category.isEmpty() || lines.isEmpty())
+    if (category.isEmpty() || links.lineCount() == 0)
         return;
     const QString path = CategoryPage::path(store, category);
-    TextFile::writeLines(path, CategoryPage::lines(category, lines));
+    // Built from the grid's own bytes in slices, the window painting in between; the file is written
+    // and synced aside.
+    Progress progress(QStringLiteral("Saving as HTML..."), 0, QApplication::activeWindow());
+    const QByteArray page = CategoryPage::bytes(
+        category, links.lineCount(), [&links](qsizetype row) { return links.lineBytes(row); },
+        [&progress] { progress.keepPainting(); });
+    progress.runAside([&] { TextFile::writeBytes(path, page); });
     Shell::open(path, kShowWindow);
+}
+
+void btnHTMLClick(const LinkStore& store, const QString& category, const QStringList& lines)
+{
+    LinkGridModel links;
+    links.setLines(lines);
+    btnHTMLClick(store, category, links);
 }
 
 void btnFavClick(const QString& category, const QStringList& lines)
@@ -40,7 +58,17 @@ void btnFavClick(const QString& category, const QStringList& lines)
     rows.reserve(lines.size());
     for (int row = 1; row <= lines.size(); ++row)
         rows.append(row);
-    FavoriteShortcuts::write(FavoriteShortcuts::userFavoritesFolder(), category, lines, rows);
+    // A file per link: a big category takes seconds, which the window shows.
+    Progress progress(QStringLiteral("Adding to Favorites..."), rows.size(), QApplication::activeWindow());
+    // Each file is synced to the disk, which can keep a file waiting: they are written aside.
+    const QString favorites = FavoriteShortcuts::userFavoritesFolder();
+    std::atomic<qsizetype> written = 0;
+    progress.runAside(
+        [&] {
+            FavoriteShortcuts::write(favorites, category, lines, rows,
+                                     [&written](qsizetype n) { written = n; });
+        },
+        &written);
 }
 
 void btnFav2Click(const QString& category, const QStringList& lines, int currentLine)

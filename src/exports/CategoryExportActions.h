@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class LinkGridModel;
 class LinkStore;
 class MainWindowHost;
 class QWidget;
@@ -12,7 +13,8 @@ class QWidget;
 // none). Each command does nothing without a category or, where it exports links, without links.
 namespace CategoryExportActions {
 
-// Writes the category page into the data folder and opens it.
+// Writes the category page of the lines the grid shows into the data folder and opens it.
+void btnHTMLClick(const LinkStore& store, const QString& category, const LinkGridModel& links);
 void btnHTMLClick(const LinkStore& store, const QString& category, const QStringList& lines);
 
 // Writes a shortcut file for every link of the category into the Favorites folder.

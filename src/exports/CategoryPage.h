@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class LinkStore;
 
@@ -14,8 +17,17 @@ namespace CategoryPage {
 // ("javascript:", "vbscript:", "data:") gets "http://" in front like any other foreign scheme.
 QString address(const QString& url);
 
-// The lines of the page of `category` for its link lines in the grid's order. Every name and URL is
-// escaped for HTML. No lines for a category without links.
+// How many rows the page is built by between two calls of `rowsDone`.
+constexpr qsizetype kRowsPerStep = 1000;
+
+// The page of `category` for its `count` link lines in the grid's order, `line` giving the UTF-8 bytes
+// of each, as the UTF-8 bytes of its lines, each ended by CR LF. Every name and URL is escaped for
+// HTML. Nothing for a category without links. `rowsDone`, when given, is called every kRowsPerStep rows.
+QByteArray bytes(const QString& category, qsizetype count,
+                 const std::function<QByteArrayView(qsizetype)>& line,
+                 const std::function<void()>& rowsDone = {});
+QByteArray bytes(const QString& category, const QStringList& linkLines);
+// The same as lines.
 QStringList lines(const QString& category, const QStringList& linkLines);
 
 // The page's file: the data folder + the category name + ".html". Throws the file-creation error for a

@@ -61,7 +61,7 @@ QString userFavoritesFolder()
 }
 
 void write(const QString& favorites, const QString& category, const QStringList& linkLines,
-           const QList<int>& rows)
+           const QList<int>& rows, const std::function<void(qsizetype)>& written)
 {
     const QString folder = FileNames::withSeparator(favorites) + category;
     // "." and ".." are names of folders that exist already, and not inside the Favorites folder.
@@ -69,10 +69,13 @@ void write(const QString& favorites, const QString& category, const QStringList&
         category == QLatin1String(".."))
         throw AppError::cannotCreate(folder, AppError::systemText(EINVAL));
     QDir().mkdir(folder);
+    qsizetype done = 0;
     for (const int row : rows) {
         const QString& line = linkLines.at(row - 1);
         TextFile::writeLines(folder + QLatin1Char('/') + fileName(LinkLine::name(line), row),
                              lines(LinkLine::url(line)));
+        if (written)
+            written(++done);
     }
 }
 

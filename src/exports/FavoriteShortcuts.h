@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Internet shortcut files (".url"), one per link, in a folder named after the category inside the
 // user's Favorites folder; browsers that import favorites read them.
 namespace FavoriteShortcuts {
@@ -27,7 +29,8 @@ QString userFavoritesFolder();
 // favorites/category/, replacing files of the same names. The category folder is created when
 // missing. Throws the file-creation error at the first file that cannot be written; the files before it
 // stay written. A category name that cannot be a folder name of its own is refused the same way.
+// `written`, when given, is called after each file with the number written so far.
 void write(const QString& favorites, const QString& category, const QStringList& linkLines,
-           const QList<int>& rows);
+           const QList<int>& rows, const std::function<void(qsizetype)>& written = {});
 
 } // namespace FavoriteShortcuts

@@ -28,8 +28,12 @@ public:
     void sBitBtn2Click();
     void sBitBtn3Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FormCreate(const QString& current);
+    void sizeColumns();
 
     std::unique_ptr<Ui::TfrmQuorrexBE> m_ui;
     QStringList m_categories;

@@ -23,6 +23,7 @@ list(APPEND QUORREL_GUI_SOURCES
   platform/FileDrop.h platform/FileDrop.cpp
   platform/MemoLines.h platform/MemoLines.cpp
   platform/WebView.h platform/WebView.cpp
+  platform/Progress.h platform/Progress.cpp
 )
 # The list order is keyed through the system's collation library directly: its sort keys are bytes.
 list(APPEND QUORREL_CORE_LIBS ICU::uc ICU::i18n)

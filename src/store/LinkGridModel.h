@@ -40,6 +40,8 @@ public:
     QStringList lines() const;
     qsizetype lineCount() const;
     QString line(qsizetype row) const;
+    // The UTF-8 bytes of a line, valid until the lines change.
+    QByteArrayView lineBytes(qsizetype row) const { return bytesOf(row); }
     void setLines(const QStringList& lines);
     // The bytes of a link file, read with the rules of TextFile::readLines (the whole file UTF-8, else
     // the whole file Windows-1252; CR LF, CR and LF end a line; a final break adds no empty line).

@@ -285,6 +285,15 @@ bool LinkLibraryPage::showCategory(const QString& name)
     return true;
 }
 
+bool LinkLibraryPage::showCategoryAt(int index)
+{
+    if (index < 0 || index >= library().count())
+        return false;
+    selectCategory(index);
+    lstCatClick();
+    return true;
+}
+
 bool LinkLibraryPage::selectShownLine(const QString& line)
 {
     const qsizetype row = LinkOrder::indexOfSame(m_links->lines(), line);

@@ -47,6 +47,7 @@ public:
     int findCategory(const QString& name) const;
     // Selects the category and shows its links (lstCatClick); false when it is not listed.
     bool showCategory(const QString& name);
+    bool showCategoryAt(int index);
     // Makes current the first line of the grid equal to `line` without regard to case; false when none is.
     bool selectShownLine(const QString& line);
 

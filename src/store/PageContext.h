@@ -30,6 +30,13 @@ public:
     // Selects the category (first entry equal without regard to case) in the library page's list and shows
     // its links, as a click on it would. False when it is not listed.
     virtual bool showCategory(const QString& name) = 0;
+    // The same for entry `index` of the list, which tells apart names that differ in case only. False
+    // when there is no such entry, and always for a host that keeps no list of its own.
+    virtual bool showCategoryAt(int index)
+    {
+        Q_UNUSED(index);
+        return false;
+    }
     // Shows the selected category's links again (lstCatClick).
     virtual void reshowCategory() = 0;
     // Rebuilds the category list from the link folder (RefreshCat) and selects again the category that was

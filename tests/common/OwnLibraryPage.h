@@ -16,6 +16,7 @@ public:
 
     void showPageGroup(PageGroup) override {}
     bool showCategory(const QString& name) override { return page->showCategory(name); }
+    bool showCategoryAt(int index) override { return page->showCategoryAt(index); }
     void reshowCategory() override { page->lstCatClick(); }
     void refreshCategories() override { page->refreshKeepingSelection(); }
     QString currentCategory() const override { return page->currentCategory(); }

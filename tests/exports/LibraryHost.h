@@ -27,6 +27,13 @@ struct LibraryHost final : MainWindowHost
         page.lstCatClick();
         return true;
     }
+    bool showCategoryAt(int index) override
+    {
+        if (!page.showCategoryAt(index))
+            return false;
+        shown.append(page.currentCategory());
+        return true;
+    }
     void reshowCategory() override
     {
         ++reshown;

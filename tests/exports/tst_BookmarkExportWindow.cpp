@@ -3,6 +3,7 @@
 #include "exports/Quorrex_BE.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "platform/Progress.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(box->text(), shown);
     }
 
-    // Every ticked category is shown in the main window in list order and becomes a list of its own.
+    // Every ticked category is shown in the main window in list order and becomes a folder of the file.
     void exportsTheTickedCategories()
     {
         Library library;
@@ -197,8 +199,6 @@ private slots:
             "<DL><p>",
             R"(    <DT><A HREF="")" + kStampAttrs + "</A>",
             "  </DL><p>",
-            "</DL><p>",
-            "<DL><p>",
             "<DT><H3" + kStampAttrs + "News &amp; Views</H3>",
             "<DL><p>",
             R"(    <DT><A HREF="http://daily.example/a%20b")" + kStampAttrs + "Daily</A>",
@@ -216,6 +216,103 @@ private slots:
         const QDateTime when =
             QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_hh.mm.ss"));
         QVERIFY(when >= before.addMSecs(-before.time().msec()) && when <= QDateTime::currentDateTime());
+    }
+
+    // clang-format off
+    void namesDifferingInCase_data()
+    {
+        QTest::addColumn<QStringList>("tick");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<int>("leftOn");
+        const QString big = R"(    <DT><A HREF="http://big.example/")" + kStampAttrs + "Big</A>";
+        const QString small = R"(    <DT><A HREF="http://small.example/")" + kStampAttrs + "small</A>";
+        QTest::newRow("second only") << QStringList{"plain"}
+                                     << QStringList{"<DT><H3" + kStampAttrs + "plain</H3>", small} << 1;
+        QTest::newRow("first only") << QStringList{"Plain"}
+                                    << QStringList{"<DT><H3" + kStampAttrs + "Plain</H3>", big} << 0;
+        QTest::newRow("both") << QStringList{"Plain", "plain"}
+                              << QStringList{"<DT><H3" + kStampAttrs + "Plain</H3>", big,
+                                             "<DT><H3" + kStampAttrs + "plain</H3>", small} << 1;
+    }
+    // clang-format on
+    // Two categories whose names differ in case only are two entries and two link files: each entry
+    // exports its own links, and the main window is left on the last one exported.
+    void namesDifferingInCase()
+    {
+        QFETCH(QStringList, tick);
+        QFETCH(QStringList, folders);
+        QFETCH(int, leftOn);
+        Library library;
+        library.folder.writeLines("Category.dat", {"Plain", "plain"});
+        library.folder.writeLines("Link/Plain.dat", {"Big=http://big.example/"});
+        library.folder.writeLines("Link/plain.dat", {"small=http://small.example/"});
+        library.host.page.loadCategoryList();
+        Dialogs::Responder responder;
+        library.open({}, [&](QDialog& dialog) {
+            ::tick(dialog, tick);
+            child<QLineEdit>(&dialog, QStringLiteral("txtOF"))->setText(library.folder.file("out"));
+            click(dialog, "Button2");
+        });
+        QStringList written;
+        for (const QString& line : library.written()) {
+            if (line.trimmed().startsWith("<DT>"))
+                written.append(line);
+        }
+        QCOMPARE(written, folders);
+        QCOMPARE(library.host.page.categoryIndex(), leftOn);
+    }
+
+    // The export reports each category done to its progress window, and the windows paint between
+    // categories.
+    void progressWhileExporting()
+    {
+        Library library;
+        Dialogs::Responder responder;
+        Progress::Watcher progress;
+        qsizetype shownAtFirstPaint = -1;
+        library.open(QStringLiteral("Work"), [&](QDialog& dialog) {
+            click(dialog, "sBitBtn1");
+            child<QLineEdit>(&dialog, QStringLiteral("txtOF"))->setText(library.folder.file("out"));
+            QTimer::singleShot(0, &dialog, [&] { shownAtFirstPaint = library.host.shown.size(); });
+            click(dialog, "Button2");
+        });
+        QCOMPARE(responder.informations(), QStringList{kDone});
+        QCOMPARE(progress.maximum, 3);
+        QCOMPARE(progress.values, (QList<qsizetype>{1, 2, 3}));
+        QCOMPARE(shownAtFirstPaint, 1);
+    }
+
+    // clang-format off
+    void listShowsWholeNames_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QStringList shortNames{"News - sport"};
+        for (char c = 'a'; c <= 'z'; ++c)
+            shortNames.append(QString(QLatin1Char(c)));
+        QTest::newRow("short names") << shortNames;
+        QTest::newRow("a long name")
+            << (shortNames + QStringList{"A category whose name is wider than half the list is"});
+    }
+    // clang-format on
+    // Columns of whole names, two to the width of the list, whatever the last entry's size is.
+    void listShowsWholeNames()
+    {
+        QFETCH(QStringList, names);
+        TfrmQuorrexBE window(names, {}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = child<QListWidget>(&window, QStringLiteral("CLB"));
+        const int half = list->viewport()->width() / 2;
+        int columns = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect rect = list->visualItemRect(list->item(i));
+            QVERIFY2(rect.width() >= list->sizeHintForIndex(list->model()->index(i, 0)).width(),
+                     qPrintable(names.at(i)));
+            QVERIFY(rect.width() >= half - 1);
+            if (rect.top() == list->visualItemRect(list->item(0)).top())
+                ++columns;
+        }
+        QVERIFY(columns >= 2);
     }
 
     void nothingTickedWritesTheHeader()

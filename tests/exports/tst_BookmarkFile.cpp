@@ -19,6 +19,58 @@ QString bookmark(const QString& href, const QString& name)
            "</A>";
 }
 
+using Folders = QList<QPair<QString, QStringList>>;
+
+QString unescaped(QString text)
+{
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'");
+    return text.replace("&amp;", "&");
+}
+
+// The value of the first attribute `name` in the line; it ends at the first double quote, or, where a
+// backslash escapes a quote, at the first one that no backslash precedes.
+QString attribute(const QString& line, const QString& name, bool backslashEscapes)
+{
+    const qsizetype start = line.indexOf(name + "=\"");
+    if (start < 0)
+        return {};
+    const qsizetype from = start + name.size() + 2;
+    qsizetype end = line.indexOf('"', from);
+    while (backslashEscapes && end > from && line.at(end - 1) == '\\')
+        end = line.indexOf('"', end + 1);
+    return end < 0 ? QString() : line.mid(from, end - from);
+}
+
+// The folders, each with the addresses of its bookmarks, as a browser imports the file. Both known
+// readers take a heading as the name of the list that follows it. The reader of lines counts only such
+// named lists, stops at a "</DL>" when none is open, and lets a backslash escape a quote; the reader of
+// the document tree takes every list and never stops. URL parsers drop the blanks at both ends.
+Folders imported(const QStringList& lines, bool lineReader)
+{
+    Folders folders;
+    QString heading;
+    int named = 0;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith("<DT><H3")) {
+            heading = unescaped(line.mid(line.indexOf('>', 4) + 1).chopped(5));
+        } else if (line.startsWith("<DT><A")) {
+            if (folders.isEmpty())
+                return {};
+            folders.last().second.append(unescaped(attribute(line, "HREF", lineReader)).trimmed());
+        } else if (line.startsWith("<DL>") && !heading.isNull()) {
+            folders.append({heading, {}});
+            heading = QString();
+            ++named;
+        } else if (line.startsWith("</DL>")) {
+            if (lineReader && named == 0)
+                break;
+            named = std::max(0, named - 1);
+        }
+    }
+    return folders;
+}
+
 } // namespace
 
 class TestBookmarkFile : public QObject
@@ -28,7 +80,29 @@ class TestBookmarkFile : public QObject
 private slots:
     void nothingTickedGivesTheHeader() { QCOMPARE(BookmarkFile().lines(), kHeader); }
 
-    // Each category is a top-level list of its own.
+    void browsersImportEveryFolder_data()
+    {
+        QTest::addColumn<bool>("lineReader");
+        QTest::newRow("reader of lines") << true;
+        QTest::newRow("reader of the document tree") << false;
+    }
+    // Every folder with every address as written, a path that ends in a backslash included.
+    void browsersImportEveryFolder()
+    {
+        QFETCH(bool, lineReader);
+        BookmarkFile file;
+        file.addCategory("Docs", {R"(Folder=C:\Docs\)", "Site=http://a.example/?x=1&y=2"});
+        file.addCategory("Work & Play", {"Wiki=https://wiki.example/"});
+        file.addCategory("Back", {R"(Dir=http://b.example/dir\)", R"(Share=\\server\share\)"});
+        const Folders expected{
+            {"Docs", {R"(file:///C:\Docs\)", "http://a.example/?x=1&y=2"}},
+            {"Work & Play", {"https://wiki.example/"}},
+            {"Back", {R"(http://b.example/dir\)", R"(http://\\server\share\)"}},
+        };
+        QCOMPARE(imported(file.lines(), lineReader), expected);
+    }
+
+    // The folders stand in one list.
     void twoCategories()
     {
         BookmarkFile file;
@@ -40,8 +114,6 @@ private slots:
                                bookmark("http://daily.example/", "Daily"),
                                bookmark("http://local.example", "Local"),
                                "  </DL><p>",
-                               "</DL><p>",
-                               "<DL><p>",
                                folderLine("Work"),
                                "<DL><p>",
                                bookmark("https://wiki.example/", "Wiki"),

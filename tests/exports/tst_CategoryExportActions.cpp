@@ -5,9 +5,12 @@
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Progress.h"
 #include "platform/Shell.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,7 +93,12 @@ private slots:
         const auto home = useVariable("HOME", folder.path().toUtf8());
         CategoryExportActions::btnFav2Click("News", kNews, 4);
         QCOMPARE(QDir(folder.file("Favorites/News")).entryList(QDir::Files), QStringList{"Fifth [5].url"});
+        Progress::Watcher progress;
         CategoryExportActions::btnFavClick("News", kNews);
+        QCOMPARE(progress.maximum, 5);
+        QVERIFY(!progress.values.isEmpty());
+        QCOMPARE(progress.values.last(), 5);
+        QVERIFY(std::is_sorted(progress.values.begin(), progress.values.end()));
         QCOMPARE(
             QDir(folder.file("Favorites/News")).entryList(QDir::Files, QDir::Name),
             (QStringList{"Daily [1].url", "Fifth [5].url", "Same [2].url", "Same [3].url", "abc [4].url"}));
