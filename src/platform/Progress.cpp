@@ -1,15 +1,14 @@
 #include "platform/Progress.h"
 
+#include "platform/WhilePainting.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <exception>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -86,30 +85,14 @@ void Progress::keepPainting()
 
 void Progress::runAside(const std::function<void()>& work, const std::atomic<qsizetype>* done)
 {
-    std::exception_ptr failure;
-    std::atomic<bool> ended = false;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        ended = true;
-    });
     const auto report = [this, done] {
         if (done && done->load() != m_value)
             setValue(done->load());
         else
             keepPainting();
     };
-    while (!ended) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        report();
-    }
-    worker.join();
+    WhilePainting::runAside(work, report);
     report();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 void Progress::paint()
