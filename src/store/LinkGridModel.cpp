@@ -50,9 +50,11 @@ qsizetype g_backgroundFrom = kBackgroundBytes;
 std::function<void()> g_beforeRead;
 
 // A view told of a million rows at once takes a long while to lay them out on a fresh process: it is
-// told of the first ones at once and of the rest in steps, each while the program waits for input.
+// told of the first ones at once and of the rest in steps, each while the program waits for input. The
+// window repaints between steps, so fewer, bigger ones end sooner; a step of this size still answers
+// well within a tenth of a second.
 constexpr int kFirstRows = 65536;
-constexpr int kRowsPerStep = 131072;
+constexpr int kRowsPerStep = 262144;
 
 // From this size a text is read and split on several threads: on a virtual machine the first touch
 // of fresh memory is the dearest part, and it goes faster spread over two cores. More threads measured
@@ -61,6 +63,11 @@ constexpr qsizetype kParallelBytes = qsizetype{8} << 20;
 int partsFor(qsizetype bytes)
 {
     return bytes < kParallelBytes ? 1 : std::clamp(QThread::idealThreadCount(), 1, 2);
+}
+// Scanning text already in memory faults nothing, so it is spread over more cores than reading.
+int scanPartsFor(qsizetype bytes)
+{
+    return bytes < kParallelBytes ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 bool stopped(const std::atomic<bool>* stop)
@@ -120,6 +127,43 @@ template <typename F> bool forEachBreak(const char* data, qsizetype begin, qsize
             lineEnd(i, 1);
     }
     return (high & 0x80) != 0;
+}
+
+// The lines of data[begin, end) (a span as forEachBreak takes it), counted without visiting each break:
+// the line count sizes the rows list before they are filled. `wide` is set when the span holds a byte
+// outside ASCII.
+qsizetype countLines(const char* data, qsizetype begin, qsizetype end, bool& wide)
+{
+    const auto at = [data](qsizetype i) { return static_cast<unsigned char>(data[i]); };
+    qsizetype breaks = 0;
+    unsigned char high = 0;
+    qsizetype i = begin;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    __m128i any = _mm_setzero_si128();
+    for (; i + 17 <= end; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        any = _mm_or_si128(any, block);
+        // Every break ends at one byte: an LF (a CR LF's too) or a CR that no LF follows.
+        const __m128i ends =
+            _mm_or_si128(_mm_cmpeq_epi8(block, lf),
+                         _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(block, cr)));
+        breaks += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(ends)));
+    }
+    high = static_cast<unsigned char>(_mm_movemask_epi8(any) != 0 ? 0x80 : 0);
+#endif
+    for (; i < end; ++i) {
+        const unsigned char c = at(i);
+        high |= c;
+        if (c == '\n' || (c == '\r' && (i + 1 == end || at(i + 1) != '\n')))
+            ++breaks;
+    }
+    wide = (high & 0x80) != 0;
+    // A last line without a break of its own.
+    const bool tail = end > begin && at(end - 1) != '\n' && at(end - 1) != '\r';
+    return breaks + (tail ? 1 : 0);
 }
 
 // The text split at line breaks into parts that start after an LF, so that each part holds whole lines
@@ -410,7 +454,7 @@ void LinkGridModel::replaceLine(qsizetype row, const QString& line)
 
 LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop)
 {
-    const int parts = partsFor(bytes.size());
+    const int parts = scanPartsFor(bytes.size());
     for (bool converted = false;;) {
         const char* data = bytes.constData();
         const qsizetype n = bytes.size();
@@ -422,13 +466,9 @@ LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop)
         onParts(parts, [&](int part) {
             const qsizetype from = starts[static_cast<size_t>(part)];
             const qsizetype to = starts[static_cast<size_t>(part) + 1];
-            qsizetype lines = 0;
-            qsizetype lineStart = from;
-            wide[static_cast<size_t>(part)] = forEachBreak(data, from, to, [&](qsizetype at, int length) {
-                ++lines;
-                lineStart = at + length;
-            });
-            counts[static_cast<size_t>(part)] = lines + (lineStart < to ? 1 : 0);
+            bool partWide = false;
+            counts[static_cast<size_t>(part)] = countLines(data, from, to, partWide);
+            wide[static_cast<size_t>(part)] = partWide ? 1 : 0;
         });
         if (stopped(stop))
             return {};
