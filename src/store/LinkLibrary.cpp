@@ -56,8 +56,17 @@ void LinkLibrary::prefetchCategoryList(const QString& dataPath)
     m_prefetch = std::async(std::launch::async, [store] {
         // Stamped before the read: a change during the read then shows as a changed stamp.
         Prefetched result{store.categoryListPath(), stampOf(store.categoryListPath()), {}};
-        if (result.stamp.size >= 0)
-            result.names = SortedStringList(store.readCategoryList());
+        if (result.stamp.size >= 0) {
+            const SortedStringList sorted(store.readCategoryList());
+            // Copied afresh in list order: the names of a file out of order would otherwise lie scattered
+            // in memory in list order, and every later pass over the list (the views, My Links) would
+            // jump about in it.
+            QStringList compact;
+            compact.reserve(sorted.size());
+            for (const QString& name : sorted.items())
+                compact.append(QString(name.constData(), name.size()));
+            result.names = SortedStringList(std::move(compact));
+        }
         return result;
     });
 }
