@@ -84,6 +84,8 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder)
         setWindowFlag(Qt::Window);
     m_programFolder = dataFolder.isEmpty() ? QCoreApplication::applicationDirPath() : dataFolder;
     m_programFolder = QDir::cleanPath(m_programFolder) + QLatin1Char('/');
+    // A long category list is read and sorted while the window is built.
+    m_linkLibrary->prefetchCategoryList(m_programFolder);
 
     // The pictures and the skin live in the static library's resources.
     Q_INIT_RESOURCE(quorrel);

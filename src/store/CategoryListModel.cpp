@@ -17,8 +17,13 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const
 
 void CategoryListModel::setNames(QStringList names)
 {
+    setNames(SortedStringList(std::move(names)));
+}
+
+void CategoryListModel::setNames(SortedStringList names)
+{
     beginResetModel();
-    m_names = SortedStringList(std::move(names));
+    m_names = std::move(names);
     endResetModel();
 }
 

@@ -16,6 +16,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     void setNames(QStringList names);
+    // Names already in list order.
+    void setNames(SortedStringList names);
     // Puts a name in its sorted place; returns its row.
     qsizetype add(const QString& name);
     void removeAt(qsizetype row);

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 LinkLibrary::LinkLibrary(QObject* parent) : QObject(parent), m_model(new CategoryListModel(this)) {}
 
 LinkLibrary::~LinkLibrary() = default;
@@ -38,11 +40,55 @@ int LinkLibrary::indexOf(const QString& name) const
     return static_cast<int>(LinkOrder::indexOfSame(m_model->items(), name));
 }
 
+LinkLibrary::FileStamp LinkLibrary::stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.fileTime(QFileDevice::FileModificationTime)};
+}
+
+void LinkLibrary::prefetchCategoryList(const QString& dataPath)
+{
+    const LinkStore store(dataPath);
+    if (!store.hasDataFolder())
+        return;
+    m_prefetch = std::async(std::launch::async, [store] {
+        // Stamped before the read: a change during the read then shows as a changed stamp.
+        Prefetched result{store.categoryListPath(), stampOf(store.categoryListPath()), {}};
+        if (result.stamp.size >= 0) {
+            const SortedStringList sorted(store.readCategoryList());
+            // Copied afresh in list order: the names of a file out of order would otherwise lie scattered
+            // in memory in list order, and every later pass over the list (the views, My Links) would
+            // jump about in it.
+            QStringList compact;
+            compact.reserve(sorted.size());
+            for (const QString& name : sorted.items())
+                compact.append(QString(name.constData(), name.size()));
+            result.names = SortedStringList(std::move(compact));
+        }
+        return result;
+    });
+}
+
 void LinkLibrary::loadCategoryList()
 {
+    std::optional<Prefetched> prefetched;
+    if (m_prefetch.valid()) {
+        try {
+            prefetched = m_prefetch.get();
+        } catch (...) {
+            // Read again below, where a failure is reported as any read failure is.
+        }
+    }
     if (!m_store.hasDataFolder() || !QFileInfo::exists(m_store.categoryListPath()))
         return;
-    m_model->setNames(m_store.readCategoryList());
+    const QString path = m_store.categoryListPath();
+    if (prefetched && prefetched->path == path && prefetched->stamp.size >= 0 &&
+        prefetched->stamp == stampOf(path))
+        m_model->setNames(std::move(prefetched->names));
+    else
+        m_model->setNames(m_store.readCategoryList());
     emit categoriesChanged();
 }
 

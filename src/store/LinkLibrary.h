@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/SortedStringList.h"
 #include "store/LinkStore.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <future>
 
 class CategoryListModel;
 
@@ -34,6 +38,10 @@ public:
 
     // Start-up: Category.dat into the list. A missing file leaves the list empty; a read error is thrown.
     void loadCategoryList();
+    // Reads and sorts the data folder's Category.dat on another thread while the window is being built;
+    // the next loadCategoryList of that folder takes the result, unless the file has changed since (it is
+    // then read again, as it is when the early read failed).
+    void prefetchCategoryList(const QString& dataPath);
 
     enum class NameProblem
     {
@@ -81,6 +89,23 @@ signals:
 
 private:
     int listNew(const QString& name, bool writeList);
+
+    // What identifies one state of a file without reading it.
+    struct FileStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
+    struct Prefetched
+    {
+        QString path;
+        FileStamp stamp;
+        SortedStringList names;
+    };
+
+    std::future<Prefetched> m_prefetch;
 
     LinkStore m_store;
     CategoryListModel* m_model = nullptr;

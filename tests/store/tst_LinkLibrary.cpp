@@ -158,6 +158,47 @@ private slots:
         QCOMPARE(ini.readString(QStringLiteral("CM2"), QStringLiteral("Move")), QStringLiteral("News"));
     }
 
+    // The list read while the window is built stands only while Category.dat is the file that was read;
+    // a file changed, removed or created in the meantime is what the list shows.
+    void prefetchedListFollowsTheFile_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList none{QStringLiteral("<none>")};
+        // clang-format off
+        QTest::newRow("unchanged")      << QStringList{"Work", "daily", "News"} << QStringList{}
+                                        << QStringList{"daily", "News", "Work"};
+        QTest::newRow("rewritten")      << QStringList{"Work", "daily"} << QStringList{"Games", "Art", "Zoo"}
+                                        << QStringList{"Art", "Games", "Zoo"};
+        QTest::newRow("same size")      << QStringList{"Work", "Nows"} << QStringList{"Zork", "Mews"}
+                                        << QStringList{"Mews", "Zork"};
+        QTest::newRow("removed")        << QStringList{"Work", "daily"} << none << QStringList{};
+        QTest::newRow("created after")  << none << QStringList{"b", "a"} << QStringList{"a", "b"};
+        // clang-format on
+    }
+    void prefetchedListFollowsTheFile()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, listed);
+        const QStringList none{QStringLiteral("<none>")};
+        TestFolder folder;
+        if (before != none)
+            folder.writeLines(QStringLiteral("Category.dat"), before);
+        LinkLibrary library;
+        library.prefetchCategoryList(folder.path());
+        // Time for the early read to end; a later end only makes the file it reads the current one.
+        QTest::qSleep(150);
+        if (after == none)
+            QVERIFY(QFile::remove(folder.file(QStringLiteral("Category.dat"))));
+        else if (!after.isEmpty())
+            folder.writeLines(QStringLiteral("Category.dat"), after);
+        library.setDataFolder(folder.path());
+        library.loadCategoryList();
+        QCOMPARE(library.categories(), listed);
+    }
+
     // Without a data folder nothing is written anywhere.
     void noDataFolderWritesNothing()
     {
