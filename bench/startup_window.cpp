@@ -124,6 +124,13 @@ void exportHtmlOnce(TQrel& window, const QString& category, const QString& dataF
         QCoreApplication::exit(4);
         return;
     }
+    // A big category's lines come from a worker; the user clicks once they are shown.
+    LinkGridModel* links = window.library()->links();
+    if (links->isLoading()) {
+        QEventLoop shown;
+        QObject::connect(links, &LinkGridModel::opened, &shown, &QEventLoop::quit);
+        shown.exec();
+    }
     window.repaint();
     QCoreApplication::processEvents();
     auto* button = window.findChild<QPushButton*>(QStringLiteral("btnHTML"));
