@@ -86,14 +86,14 @@ template <typename F> void onParts(int parts, F work)
         helper.join();
 }
 
-// Calls lineEnd(at, breakLength) for every line break of data[begin, end): an LF, a CR LF (at its CR,
-// length 2) or a lone CR. The span holds whole breaks (it ends at the end of the text or after an LF).
-// Returns true when the span holds a byte outside ASCII.
-template <typename F> bool forEachBreak(const char* data, qsizetype begin, qsizetype end, F lineEnd)
+// Walks data[begin, end) sixteen bytes at a time while a byte after the block can be read: onBlock(i, mask)
+// gets, for the block at i, a bit for every byte that ends a line break (an LF, a CR LF's too, or a CR that
+// no LF follows). Returns where the whole blocks stop; `high` gets 0x80 when they hold a byte outside ASCII.
+template <typename F>
+qsizetype forEachBreakBlock(const char* data, qsizetype begin, qsizetype end, unsigned char& high, F onBlock)
 {
-    const auto at = [data](qsizetype i) { return static_cast<unsigned char>(data[i]); };
-    unsigned char high = 0;
     qsizetype i = begin;
+    high = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
@@ -102,22 +102,37 @@ template <typename F> bool forEachBreak(const char* data, qsizetype begin, qsize
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
         any = _mm_or_si128(any, block);
-        // An LF ends a line; so does a CR that no LF follows.
         const __m128i ends =
             _mm_or_si128(_mm_cmpeq_epi8(block, lf),
                          _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(block, cr)));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        onBlock(i, static_cast<unsigned>(_mm_movemask_epi8(ends)));
+    }
+    high = static_cast<unsigned char>(_mm_movemask_epi8(any) != 0 ? 0x80 : 0);
+#else
+    (void)data;
+    (void)end;
+    (void)onBlock;
+#endif
+    return i;
+}
+
+// Calls lineEnd(at, breakLength) for every line break of data[begin, end): an LF, a CR LF (at its CR,
+// length 2) or a lone CR. The span holds whole breaks (it ends at the end of the text or after an LF).
+// Returns true when the span holds a byte outside ASCII.
+template <typename F> bool forEachBreak(const char* data, qsizetype begin, qsizetype end, F lineEnd)
+{
+    const auto at = [data](qsizetype i) { return static_cast<unsigned char>(data[i]); };
+    unsigned char high = 0;
+    qsizetype i = forEachBreakBlock(data, begin, end, high, [&](qsizetype block, unsigned mask) {
         while (mask) {
-            const qsizetype pos = i + __builtin_ctz(mask);
+            const qsizetype pos = block + __builtin_ctz(mask);
             mask &= mask - 1;
             if (at(pos) == '\n' && pos > begin && at(pos - 1) == '\r')
                 lineEnd(pos - 1, 2);
             else
                 lineEnd(pos, 1);
         }
-    }
-    high = static_cast<unsigned char>(_mm_movemask_epi8(any) != 0 ? 0x80 : 0);
-#endif
+    });
     for (; i < end; ++i) {
         const unsigned char c = at(i);
         high |= c;
@@ -137,23 +152,8 @@ qsizetype countLines(const char* data, qsizetype begin, qsizetype end, bool& wid
     const auto at = [data](qsizetype i) { return static_cast<unsigned char>(data[i]); };
     qsizetype breaks = 0;
     unsigned char high = 0;
-    qsizetype i = begin;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    __m128i any = _mm_setzero_si128();
-    for (; i + 17 <= end; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-        any = _mm_or_si128(any, block);
-        // Every break ends at one byte: an LF (a CR LF's too) or a CR that no LF follows.
-        const __m128i ends =
-            _mm_or_si128(_mm_cmpeq_epi8(block, lf),
-                         _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(block, cr)));
-        breaks += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(ends)));
-    }
-    high = static_cast<unsigned char>(_mm_movemask_epi8(any) != 0 ? 0x80 : 0);
-#endif
+    qsizetype i = forEachBreakBlock(
+        data, begin, end, high, [&breaks](qsizetype, unsigned mask) { breaks += __builtin_popcount(mask); });
     for (; i < end; ++i) {
         const unsigned char c = at(i);
         high |= c;
