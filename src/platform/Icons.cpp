@@ -1,6 +1,12 @@
 #include "platform/Icons.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 // The pictures live in the static library's resources, which a program or test must register once.
@@ -37,6 +43,64 @@ constexpr Entry kIcons[] = {
     {Icon::View, "view"},
 };
 
+// The bitmap at its own size, the drawing at every other; each picture is drawn once per size, and the
+// disabled (and any other) look is made from the normal picture. A button that becomes enabled then shows a
+// picture already drawn, where the drawing would otherwise be read and drawn again for each look.
+class PictureEngine final : public QIconEngine
+{
+public:
+    explicit PictureEngine(const QString& base) : m_base(base), m_drawing(base + QStringLiteral(".svg")) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap normal = m_pictures.value({size, QIcon::Normal});
+        if (normal.isNull()) {
+            normal = size == QSize(kBitmapSize, kBitmapSize)
+                         ? QPixmap(m_base + QStringLiteral(".png"))
+                         : m_drawing.pixmap(size, 1.0, QIcon::Normal, state);
+            m_pictures.insert({size, QIcon::Normal}, normal);
+        }
+        if (mode == QIcon::Normal || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return normal;
+        QPixmap look = m_pictures.value({size, mode});
+        if (look.isNull()) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            look = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+            m_pictures.insert({size, mode}, look);
+        }
+        return look;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap picture = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+
+    QIconEngine* clone() const override { return new PictureEngine(*this); }
+    QString key() const override { return QStringLiteral("QuorrelPicture"); }
+
+private:
+    static constexpr int kBitmapSize = 22;
+    struct Look
+    {
+        QSize size;
+        QIcon::Mode mode;
+        friend bool operator==(const Look& a, const Look& b) { return a.size == b.size && a.mode == b.mode; }
+        friend size_t qHash(const Look& look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.size.width(), look.size.height(), static_cast<int>(look.mode));
+        }
+    };
+
+    QString m_base;
+    QIcon m_drawing;
+    QHash<Look, QPixmap> m_pictures;
+};
+
 } // namespace
 
 namespace Icons {
@@ -60,11 +124,7 @@ QString fileName(Icon icon)
 QIcon get(Icon icon)
 {
     registerResources();
-    const QString path = QStringLiteral(":/icons/") + fileName(icon);
-    // The drawing serves every size; the bitmap, drawn for 22 pixels, stays the picture at that size.
-    QIcon result(path + QStringLiteral(".svg"));
-    result.addFile(path + QStringLiteral(".png"), QSize(22, 22));
-    return result;
+    return QIcon(new PictureEngine(QStringLiteral(":/icons/") + fileName(icon)));
 }
 
 void apply(QAbstractButton* button, Icon icon)
