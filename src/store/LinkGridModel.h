@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+struct LinkText;
+
 // What a grid cell shows of a text: a line of megabytes would take seconds to lay out in one paint, so
 // a cell shows its first kShownChars characters and "…"; copying and opening use the whole line.
 constexpr qsizetype kShownChars = 4096;
@@ -48,18 +50,20 @@ public:
     void setFileBytes(QByteArray bytes);
     // The link file at path in place of the lines; a missing file is an empty category. The grid is
     // emptied at once. A small file is read at once; a big one (backgroundBytes() or more) is read and
-    // split on a worker thread while the window goes on, and its lines come when it is done. Either way
-    // opened() says when they are in place. Throws AppError "Cannot open file ..." for anything but a
-    // readable regular file: at once, or for a background read from whatever puts its lines in place.
+    // split on a worker thread while the window goes on: the view is shown its first lines as soon as
+    // they are read, then told of every row (empty until the lines are in place), and the lines come when
+    // the read is done. Either way opened() says when they are in place. Throws AppError "Cannot open file
+    // ..." for anything but a readable regular file: at once, or for a background read from whatever puts its
+    // lines in place.
     void open(const QString& path);
     bool isLoading() const { return m_load != nullptr; }
     // Puts the lines of a background read in place now, waiting for it when it is still busy; nothing
     // when none is pending. Rethrows its failure (the grid stays empty).
     void waitForLoad();
     void clear() { setFileBytes({}); }
-    // The view is told of a big load's first rows at once and of the rest in steps while the program
-    // waits for input (rowCount grows to lineCount). These tell it of the rows up to `row`, or of all,
-    // now: an edit and a row made current need the view's rows to be the lines.
+    // Otherwise the view is told of many lines' first rows at once and of the rest in steps while the
+    // program waits for input (rowCount grows to lineCount). These tell it of the rows up to `row`, or of
+    // all, now: an edit and a row made current need the view's rows to be the lines.
     void showRowsTo(qsizetype row);
     void showAllRows();
     void appendLine(const QString& line);
@@ -68,12 +72,15 @@ public:
 
     // Files of this size or more open in the background.
     static qsizetype backgroundBytes();
-    // For tests: while one lives, files of `from` bytes or more open in the background, and `beforeRead`
-    // runs on the worker before each read.
+    // For tests: while one lives, files of `from` bytes or more open in the background, `afterFirstLines`
+    // runs on the worker once it has handed over the first lines of a big file, and such a file is read
+    // (and counted) in pieces of at most `piece` bytes when that is set. recounts() tells how many times
+    // since then the breaks counted during a read did not fit the text and it was counted again.
     class LoadHook final
     {
     public:
-        explicit LoadHook(qsizetype from, std::function<void()> beforeRead = {});
+        explicit LoadHook(qsizetype from, std::function<void()> afterFirstLines = {}, qsizetype piece = 0);
+        static int recounts();
         ~LoadHook();
         LoadHook(const LoadHook&) = delete;
         LoadHook& operator=(const LoadHook&) = delete;
@@ -117,6 +124,9 @@ private:
     // Stops a background read still running and drops it.
     void dropLoad();
     void setText(QByteArray text, Rows rows);
+    void showFirstLines(quint64 generation, const LinkText& first);
+    void showLineCount(quint64 generation, qsizetype count);
+    void showRestLater();
     void showRows(int count);
 
     QByteArray m_text;
@@ -138,4 +148,14 @@ struct LinkText
 LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop = nullptr);
 // The link file at path read whole into memory made ready for it (big files on several threads), then
 // split. A missing file gives no lines; throws AppError "Cannot open file ..." as TextFile::readBytes.
-LinkText readLinkText(const QString& path, const std::atomic<bool>* stop = nullptr);
+// What the read of a big file tells on the way, on the reading thread: its line count, counted before it is
+// read into memory (the lines read may still differ, should the file change meanwhile); then the whole
+// lines of its first piece, in the buffer the rest is being read into. A file whose first piece is not
+// valid UTF-8 gives no first lines: its lines are made UTF-8 at the end.
+struct LinkReadProgress
+{
+    std::function<void(LinkText)> firstLines;
+    std::function<void(qsizetype)> lineCount;
+};
+LinkText readLinkText(const QString& path, const std::atomic<bool>* stop = nullptr,
+                      const LinkReadProgress& progress = {});

@@ -403,8 +403,14 @@ void LinkLibraryPage::lstCatClick()
 void LinkLibraryPage::showOpenedLines()
 {
     if (m_links->lineCount() > 0) {
-        m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
-        m_ui->lstLink->scrollToTop();
+        // A row the user chose among the first lines, shown while the rest was read, stays chosen.
+        const QModelIndex chosen = m_ui->lstLink->currentIndex();
+        if (chosen.isValid()) {
+            m_currentRow = chosen.row();
+        } else {
+            m_ui->lstLink->setCurrentIndex(m_links->index(0, 0));
+            m_ui->lstLink->scrollToTop();
+        }
         lstLinkClick();
     }
     showLinkCount();
@@ -463,7 +469,8 @@ void LinkLibraryPage::lstLinkClick()
 void LinkLibraryPage::CheckSel()
 {
     m_ui->btnPaste->setEnabled(m_ui->Paste->isEnabled());
-    // The rows shown: a category still being read has none yet, and this never waits for it.
+    // The rows shown: a category still being read has none yet or only its first lines, and this never
+    // waits for it.
     const bool linkRow = m_links->rowCount() > 0 && m_currentRow >= 0;
     QWidget* const linkButtons[] = {m_ui->btnLaunch,  m_ui->btnFav2,    m_ui->btnCut,     m_ui->btnCopy,
                                     m_ui->btnCLink,   m_ui->btnRemove2, m_ui->btnCapture, m_ui->btnTranslate,

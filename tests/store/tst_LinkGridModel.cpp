@@ -2,11 +2,28 @@
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 
 class TestLinkGridModel : public QObject
 {
     Q_OBJECT
+
+    // Over nine megabytes of links, with a byte-order mark, `breaks` ("|" between kinds) in turn, `extra`
+    // on every thousandth line, and a last line without a break.
+    static QByteArray bigText(const QByteArray& breaks, const QByteArray& extra)
+    {
+        const QList<QByteArray> kinds = breaks.split('|');
+        QByteArray bytes = "\xEF\xBB\xBF";
+        for (int i = 0; bytes.size() < (qsizetype{9} << 20); ++i) {
+            bytes += "Name " + QByteArray::number(i) + "=http://example.com/" + QByteArray(i % 37, 'x');
+            if (i % 1000 == 0)
+                bytes += extra;
+            bytes += kinds.at(i % kinds.size());
+        }
+        return bytes + "last=line";
+    }
+
 private slots:
     // A cell shows at most kShownChars characters, so that a line of megabytes paints at once; the line
     // itself, which copying and opening use, stays whole.
@@ -136,16 +153,8 @@ private slots:
     {
         QFETCH(QByteArray, breaks);
         QFETCH(QByteArray, extra);
-        const QList<QByteArray> kinds = breaks.split('|');
-        QByteArray bytes = "\xEF\xBB\xBF";
-        for (int i = 0; bytes.size() < (qsizetype{9} << 20); ++i) {
-            bytes += "Name " + QByteArray::number(i) + "=http://example.com/" + QByteArray(i % 37, 'x');
-            if (i % 1000 == 0)
-                bytes += extra;
-            bytes += kinds.at(i % kinds.size());
-        }
-        // No final break.
-        bytes += "last=line";
+        const LinkGridModel::LoadHook hook(LinkGridModel::backgroundBytes());
+        const QByteArray bytes = bigText(breaks, extra);
         const QStringList expected = TextFile::splitLines(TextFile::decode(bytes));
         LinkGridModel model;
         model.setFileBytes(bytes);
@@ -159,10 +168,74 @@ private slots:
         model.waitForLoad();
         QCOMPARE(static_cast<qsizetype>(read.rows.size()), expected.size());
         QCOMPARE(model.lines(), expected);
+        QCOMPARE(LinkGridModel::LoadHook::recounts(), 0);
         // The view is told of the rows in steps while the program waits.
         QTRY_COMPARE(model.rowCount(), expected.size());
         QCOMPARE(model.index(static_cast<int>(expected.size() - 1), 1).data().toString(),
                  QStringLiteral("line"));
+    }
+
+    // A big file's first lines are on show while the rest is read, then every row, empty until its line is
+    // in place; the first rows stay as the view has them when the lines come, unless the whole file turns
+    // out to be 8-bit text, whose lines replace them. The line count comes before the read and the breaks
+    // are counted piece by piece during it: with pieces of a few kilobytes, thousands of pieces end on a
+    // CR, an LF or between the two, and the counts still fit.
+    // clang-format off
+    void firstLinesShowWhileTheRestIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("breaks");
+        QTest::addColumn<qsizetype>("piece");
+        QTest::addColumn<QByteArray>("late");
+        QTest::addColumn<bool>("kept");
+        const QByteArray utf8("caf\xC3\xA9=http://late/");
+        QTest::newRow("UTF-8 throughout") << QByteArray("\r\n") << qsizetype{0} << utf8 << true;
+        QTest::newRow("a Windows-1252 byte near the end")
+            << QByteArray("\r\n") << qsizetype{0} << QByteArray("caf\xE9=http://late/") << false;
+        QTest::newRow("CR LF, small pieces") << QByteArray("\r\n") << qsizetype{4099} << utf8 << true;
+        QTest::newRow("lone CR, small pieces") << QByteArray("\r") << qsizetype{4097} << utf8 << true;
+        QTest::newRow("mixed, small pieces") << QByteArray("\r\n|\r|\n|\r\r\n|\n\n") << qsizetype{4093} << utf8 << true;
+    }
+    // clang-format on
+    void firstLinesShowWhileTheRestIsRead()
+    {
+        QFETCH(QByteArray, breaks);
+        QFETCH(qsizetype, piece);
+        QFETCH(QByteArray, late);
+        QFETCH(bool, kept);
+        // No byte-order mark: the late byte decides the encoding of the whole file.
+        const QByteArray bytes = bigText(breaks, QByteArray("\xC3\xBC")).sliced(3) + "\r\n" + late;
+        const QStringList expected = TextFile::splitLines(TextFile::decode(bytes));
+        TestFolder folder;
+        folder.write(QStringLiteral("big.dat"), bytes);
+        QSemaphore firstLinesShown;
+        // Never waits for ever: a failed check would else leave the reader stopped here.
+        const LinkGridModel::LoadHook hook(
+            0, [&] { firstLinesShown.tryAcquire(1, 10000); }, piece);
+        LinkGridModel model;
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.open(folder.file(QStringLiteral("big.dat")));
+        QCOMPARE(model.rowCount(), 0);
+        QTRY_VERIFY(model.rowCount() > 100);
+        QVERIFY(model.isLoading());
+        const int first = model.rowCount();
+        QVERIFY(first < expected.size());
+        for (const int row : {0, 1, first - 1})
+            QCOMPARE(model.index(row, 0).data().toString(), expected.at(row).section(QLatin1Char('='), 0, 0));
+        const qsizetype resetsBefore = resets.size();
+        firstLinesShown.release();
+        // Every row, before the lines are in place.
+        QTRY_COMPARE(model.rowCount(), expected.size());
+        QVERIFY(model.isLoading());
+        QVERIFY(!model.index(first, 0).data().isValid());
+        model.waitForLoad();
+        QCOMPARE(model.lines(), expected);
+        QCOMPARE(LinkGridModel::LoadHook::recounts(), 0);
+        QCOMPARE(resets.size() == resetsBefore, kept);
+        // Lines that replace the first ones are told of in steps again.
+        QTRY_COMPARE(model.rowCount(), expected.size());
+        const int last = static_cast<int>(expected.size()) - 1;
+        for (const int row : {0, first, last})
+            QCOMPARE(model.index(row, 1).data().toString(), expected.at(row).section(QLatin1Char('='), 1));
     }
 
     // Edits after a load keep every other line as it was, and the rows the view is told about.

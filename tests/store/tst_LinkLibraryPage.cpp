@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTableView>
 #include <QToolButton>
 #include <limits>
@@ -209,6 +210,36 @@ private slots:
         QCOMPARE(p.text("txtLink"), QStringLiteral("http://o/1"));
         QCOMPARE(p.text("TotLink"), QStringLiteral("2"));
         QVERIFY(p.enabled("btnLaunch"));
+    }
+
+    // A big category shows its first lines while the rest is read; a row the user chooses among them
+    // meanwhile stays chosen once every line is in place.
+    void rowChosenWhileReadingStaysChosen()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Big"});
+        QStringList lines;
+        // Over eight megabytes: a file that size is read on several threads, its first lines first.
+        for (int i = 0; i < 160000; ++i)
+            lines.append(
+                QStringLiteral("Name %1=http://example.com/%1/some/longer/path/to/a/page.html").arg(i));
+        folder.writeLines(QStringLiteral("Link/Big.dat"), lines);
+        QSemaphore firstLinesShown;
+        // Never waits for ever: a failed check would else leave the reader stopped here.
+        const LinkGridModel::LoadHook hook(0, [&] { firstLinesShown.tryAcquire(1, 10000); });
+        Page p(folder);
+        p.clickCategory(0);
+        QTRY_VERIFY(p.page.links()->rowCount() > 10);
+        QVERIFY(p.page.links()->isLoading());
+        firstLinesShown.release();
+        auto* grid = p.control<QTableView>(QStringLiteral("lstLink"));
+        grid->setCurrentIndex(grid->model()->index(5, 0));
+        QTRY_VERIFY(!p.page.links()->isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(p.page.links()->lineCount(), lines.size());
+        QCOMPARE(p.page.currentRow(), 5);
+        QCOMPARE(grid->currentIndex().row(), 5);
+        QCOMPARE(p.text("txtName"), QStringLiteral("Name 5"));
     }
 };
 
