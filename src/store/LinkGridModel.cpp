@@ -688,7 +688,7 @@ void handFirstLines(const char* data, qsizetype end, const QByteArray& bytes,
 // -1 when a read fails or is stopped.
 qsizetype countFileLines(int fd, qsizetype size, const std::atomic<bool>* stop)
 {
-    const qsizetype kChunk = std::min(qsizetype{64} << 10, g_readPiece);
+    const qsizetype chunkBytes = std::min(qsizetype{64} << 10, g_readPiece);
     const int parts = partsFor(size);
     std::vector<qsizetype> breaks(static_cast<size_t>(parts));
     std::vector<char> failed(static_cast<size_t>(parts));
@@ -697,10 +697,10 @@ qsizetype countFileLines(int fd, qsizetype size, const std::atomic<bool>* stop)
         const auto index = static_cast<size_t>(part);
         const qsizetype to = part + 1 == parts ? size : size / parts * (part + 1);
         // A chunk comes with the byte after it, which tells whether a CR at its end is a break of its own.
-        std::vector<char> chunk(static_cast<size_t>(kChunk + 1));
+        std::vector<char> chunk(static_cast<size_t>(chunkBytes + 1));
         unsigned char high = 0;
         for (qsizetype at = size / parts * part; at < to && !stopped(stop);) {
-            const qsizetype length = std::min(to - at, kChunk);
+            const qsizetype length = std::min(to - at, chunkBytes);
             const qsizetype want = std::min(length + 1, size - at);
             qsizetype got = 0;
             while (got < want) {
