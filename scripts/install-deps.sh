@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-webengine-dev qt6-image-formats-plugins libqt6svg6 libqt6sql6-sqlite libgl-dev
   zlib1g-dev libjpeg-dev libfreexl-dev libsqlite3-dev libbenchmark-dev libicu-dev
   qtkeychain-qt6-dev python3-xlwt clang-format

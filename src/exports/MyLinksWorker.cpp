@@ -2,66 +2,60 @@
 
 #include "exports/MyLinksExport.h"
 #include "platform/AppError.h"
-
-#include <QEventLoop>
-#include <QThread>
+#include "platform/BackgroundJob.h"
 
 #include <exception>
 
 MyLinksWorker::MyLinksWorker(QObject* parent) : QObject(parent) {}
 
-MyLinksWorker::~MyLinksWorker()
-{
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
-}
+MyLinksWorker::~MyLinksWorker() = default;
 
 void MyLinksWorker::start(std::unique_ptr<MyLinksExport> job)
 {
-    if (m_working)
+    if (m_job)
         return;
-    m_working = true;
-    m_cancel = false;
-    m_cancelled = false;
-    m_error.clear();
-    std::shared_ptr<MyLinksExport> work(std::move(job));
-    m_thread = QThread::create([this, work] { trdMLWork(*work); });
-    connect(m_thread, &QThread::finished, this, &MyLinksWorker::onThreadFinished, Qt::QueuedConnection);
-    m_thread->start(QThread::NormalPriority);
+    m_outcome = std::make_shared<Outcome>();
+    m_job = std::make_unique<BackgroundJob>([work = std::shared_ptr<MyLinksExport>(std::move(job)),
+                                             outcome = m_outcome,
+                                             this](const BackgroundJob::Control& control) {
+        trdMLWork(
+            *work, control.stopFlag(),
+            [this, &control](int position) { control.post([this, position] { emit progressed(position); }); },
+            *outcome);
+    });
+    connect(m_job.get(), &BackgroundJob::ended, this, &MyLinksWorker::onEnded);
 }
 
-void MyLinksWorker::trdMLWork(MyLinksExport& work)
+void MyLinksWorker::requestCancel()
+{
+    if (m_job)
+        m_job->stop();
+}
+
+void MyLinksWorker::trdMLWork(MyLinksExport& work, const std::atomic<bool>& cancel,
+                              const std::function<void(int)>& progress, Outcome& outcome)
 {
     try {
-        m_cancelled = work.run(m_cancel, [this](int position) { emit progressed(position); });
+        outcome.cancelled = work.run(cancel, progress);
     } catch (const AppError& e) {
-        m_cancelled = true;
-        m_error = e.message();
+        outcome.cancelled = true;
+        outcome.error = e.message();
     } catch (const std::exception& e) {
-        m_cancelled = true;
-        m_error = QString::fromLocal8Bit(e.what());
+        outcome.cancelled = true;
+        outcome.error = QString::fromLocal8Bit(e.what());
     }
 }
 
-void MyLinksWorker::onThreadFinished()
+void MyLinksWorker::onEnded()
 {
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    m_thread->deleteLater();
-    m_thread = nullptr;
-    m_working = false;
-    emit completed(m_cancelled, m_error);
+    const std::unique_ptr<BackgroundJob> job = std::move(m_job);
+    const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
+    if (job && outcome)
+        emit completed(outcome->cancelled, outcome->error);
 }
 
 void MyLinksWorker::waitForEnd()
 {
-    if (!m_working)
-        return;
-    QEventLoop loop;
-    connect(this, &MyLinksWorker::completed, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (m_job)
+        m_job->wait();
 }

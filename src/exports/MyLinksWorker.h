@@ -2,30 +2,28 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <memory>
 
+class BackgroundJob;
 class MyLinksExport;
-class QThread;
 
 // Runs one My Links export at a time on a thread of its own. Progress and the end come back to the
-// thread that owns the worker through queued signals; cancellation is a flag the export tests between
-// categories.
+// thread that owns the worker, in order; cancellation is a flag the export tests between categories.
 class MyLinksWorker final : public QObject
 {
     Q_OBJECT
 public:
     explicit MyLinksWorker(QObject* parent = nullptr);
-    // A running export is cancelled and waited for, without its completion.
+    // A running export is cancelled, without its completion.
     ~MyLinksWorker() override;
 
     // From start until the completion has been delivered.
-    bool isWorking() const { return m_working; }
+    bool isWorking() const { return m_job != nullptr; }
     // Does nothing while an export runs.
     void start(std::unique_ptr<MyLinksExport> job);
-    void requestCancel() { m_cancel = true; }
-    // Waits for the running export to end while the worker's own signals are delivered, so the
-    // completion has run when this returns. Input events wait meanwhile.
+    void requestCancel();
+    // Waits for the running export to end while the windows paint and input waits; the completion has run
+    // when this returns.
     void waitForEnd();
 
 signals:
@@ -34,14 +32,16 @@ signals:
     void completed(bool cancelled, const QString& error);
 
 private:
+    struct Outcome
+    {
+        bool cancelled = false;
+        QString error;
+    };
     // The work handler, on the worker's thread.
-    void trdMLWork(MyLinksExport& work);
-    void onThreadFinished();
+    static void trdMLWork(MyLinksExport& work, const std::atomic<bool>& cancel,
+                          const std::function<void(int)>& progress, Outcome& outcome);
+    void onEnded();
 
-    QThread* m_thread = nullptr;
-    std::atomic_bool m_cancel = false;
-    bool m_working = false;
-    // Written by the thread, read after it has finished.
-    bool m_cancelled = false;
-    QString m_error;
+    std::unique_ptr<BackgroundJob> m_job;
+    std::shared_ptr<Outcome> m_outcome;
 };

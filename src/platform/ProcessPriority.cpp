@@ -48,11 +48,28 @@ void restore(Level previous)
 #endif
 }
 
-void markBatchThread()
+BatchWork::BatchWork()
 {
 #if defined(Q_OS_LINUX)
+    sched_param previous{};
+    if (pthread_getschedparam(pthread_self(), &m_policy, &previous) != 0) {
+        m_policy = -1;
+        return;
+    }
+    m_priority = previous.sched_priority;
     const sched_param param{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
+
+BatchWork::~BatchWork()
+{
+#if defined(Q_OS_LINUX)
+    if (m_policy < 0)
+        return;
+    sched_param param{};
+    param.sched_priority = m_priority;
+    pthread_setschedparam(pthread_self(), m_policy, &param);
 #endif
 }
 

@@ -17,9 +17,20 @@ Level raise();
 // Puts back a priority raise returned, so that programs started later do not inherit the raised one.
 void restore(Level previous);
 
-// Marks the calling thread as batch work: it keeps its share of the processor, but a thread that wakes
-// up (the user-interface thread answering the window) is not kept waiting behind it. Where the system
-// has no such mark, nothing changes.
-void markBatchThread();
+// Marks the calling thread as batch work while it lives, then puts back what the thread had: the thread
+// keeps its share of the processor, but a thread that wakes up (the user-interface thread answering the
+// window) is not kept waiting behind it. Where the system has no such mark, nothing changes.
+class BatchWork final
+{
+public:
+    BatchWork();
+    ~BatchWork();
+    BatchWork(const BatchWork&) = delete;
+    BatchWork& operator=(const BatchWork&) = delete;
+
+private:
+    int m_policy = -1;
+    int m_priority = 0;
+};
 
 } // namespace ProcessPriority

@@ -1,10 +1,8 @@
 #include "platform/WebView.h"
 
 #include "platform/Guarded.h"
+#include "platform/WhilePainting.h"
 
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -53,14 +51,14 @@ struct Answer
 {
     bool arrived = false;
     QVariant value;
-    QPointer<QEventLoop> loop;
+    WhilePainting::Wait* wait = nullptr;
 
     void take(const QVariant& v)
     {
         arrived = true;
         value = v;
-        if (loop)
-            loop->quit();
+        if (wait)
+            wait->end();
     }
 };
 
@@ -78,11 +76,11 @@ void waitFor(const std::shared_ptr<Answer>& answer, int limitMs)
 {
     if (answer->arrived)
         return;
-    QEventLoop loop;
-    answer->loop = &loop;
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     // Timers, painting and the engine's own messages go on; keys and clicks wait until we are done.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    WhilePainting::Wait wait;
+    answer->wait = &wait;
+    wait.exec(limitMs);
+    answer->wait = nullptr;
 }
 
 } // namespace

@@ -9,6 +9,8 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
   platform/WhilePainting.h platform/WhilePainting.cpp
+  platform/BackgroundJob.h platform/BackgroundJob.cpp
+  platform/FileStamp.h platform/FileStamp.cpp
   platform/SystemInfo.h platform/SystemInfo.cpp
   platform/ProcessPriority.h platform/ProcessPriority.cpp)
 list(APPEND QUORREL_GUI_SOURCES

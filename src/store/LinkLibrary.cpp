@@ -1,6 +1,8 @@
 #include "store/LinkLibrary.h"
 
 #include "platform/AppError.h"
+#include "platform/BackgroundJob.h"
+#include "platform/FileStamp.h"
 #include "platform/IniFile.h"
 #include "platform/LinkOrder.h"
 #include "store/CategoryListModel.h"
@@ -9,11 +11,7 @@
 
 #include <QFileInfo>
 
-#include <optional>
-
 LinkLibrary::LinkLibrary(QObject* parent) : QObject(parent), m_model(new CategoryListModel(this)) {}
-
-LinkLibrary::~LinkLibrary() = default;
 
 void LinkLibrary::setDataFolder(const QString& dataPath)
 {
@@ -40,23 +38,34 @@ int LinkLibrary::indexOf(const QString& name) const
     return static_cast<int>(LinkOrder::indexOfSame(m_model->items(), name));
 }
 
-LinkLibrary::FileStamp LinkLibrary::stampOf(const QString& path)
+// The early read of Category.dat: the list sorted on a thread of its own, with the stamp the file had
+// before it was read (a change during the read then shows as a changed stamp).
+struct LinkLibrary::Prefetch
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    return {info.size(), info.fileTime(QFileDevice::FileModificationTime)};
-}
+    struct Result
+    {
+        QString path;
+        FileStamp stamp;
+        SortedStringList names;
+    };
+    std::shared_ptr<Result> result = std::make_shared<Result>();
+    std::unique_ptr<BackgroundJob> job;
+};
+
+LinkLibrary::~LinkLibrary() = default;
 
 void LinkLibrary::prefetchCategoryList(const QString& dataPath)
 {
     const LinkStore store(dataPath);
     if (!store.hasDataFolder())
         return;
-    m_prefetch = std::async(std::launch::async, [store] {
-        // Stamped before the read: a change during the read then shows as a changed stamp.
-        Prefetched result{store.categoryListPath(), stampOf(store.categoryListPath()), {}};
-        if (result.stamp.size >= 0) {
+    m_prefetch = std::make_unique<Prefetch>();
+    m_prefetch->job =
+        std::make_unique<BackgroundJob>([store, result = m_prefetch->result](const BackgroundJob::Control&) {
+            result->path = store.categoryListPath();
+            result->stamp = FileStamp::ofPath(result->path);
+            if (!result->stamp.exists())
+                return;
             const SortedStringList sorted(store.readCategoryList());
             // Copied afresh in list order: the names of a file out of order would otherwise lie scattered
             // in memory in list order, and every later pass over the list (the views, My Links) would
@@ -65,27 +74,24 @@ void LinkLibrary::prefetchCategoryList(const QString& dataPath)
             compact.reserve(sorted.size());
             for (const QString& name : sorted.items())
                 compact.append(QString(name.constData(), name.size()));
-            result.names = SortedStringList(std::move(compact));
-        }
-        return result;
-    });
+            result->names = SortedStringList(std::move(compact));
+        });
 }
 
 void LinkLibrary::loadCategoryList()
 {
-    std::optional<Prefetched> prefetched;
-    if (m_prefetch.valid()) {
-        try {
-            prefetched = m_prefetch.get();
-        } catch (...) {
-            // Read again below, where a failure is reported as any read failure is.
-        }
+    std::shared_ptr<Prefetch::Result> prefetched;
+    if (const std::unique_ptr<Prefetch> prefetch = std::move(m_prefetch)) {
+        prefetch->job->wait();
+        // A failed early read is read again below, where its failure is reported as any read failure is.
+        if (prefetch->job->isDone() && !prefetch->job->failure())
+            prefetched = prefetch->result;
     }
     if (!m_store.hasDataFolder() || !QFileInfo::exists(m_store.categoryListPath()))
         return;
     const QString path = m_store.categoryListPath();
-    if (prefetched && prefetched->path == path && prefetched->stamp.size >= 0 &&
-        prefetched->stamp == stampOf(path))
+    if (prefetched && prefetched->path == path && prefetched->stamp.exists() &&
+        prefetched->stamp == FileStamp::ofPath(path))
         m_model->setNames(std::move(prefetched->names));
     else
         m_model->setNames(m_store.readCategoryList());

@@ -3,12 +3,11 @@
 #include "platform/SortedStringList.h"
 #include "store/LinkStore.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <future>
+#include <memory>
 
 class CategoryListModel;
 
@@ -90,22 +89,8 @@ signals:
 private:
     int listNew(const QString& name, bool writeList);
 
-    // What identifies one state of a file without reading it.
-    struct FileStamp
-    {
-        qint64 size = -1;
-        QDateTime modified;
-        bool operator==(const FileStamp&) const = default;
-    };
-    static FileStamp stampOf(const QString& path);
-    struct Prefetched
-    {
-        QString path;
-        FileStamp stamp;
-        SortedStringList names;
-    };
-
-    std::future<Prefetched> m_prefetch;
+    struct Prefetch;
+    std::unique_ptr<Prefetch> m_prefetch;
 
     LinkStore m_store;
     CategoryListModel* m_model = nullptr;

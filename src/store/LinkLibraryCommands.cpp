@@ -35,6 +35,8 @@ void LinkLibraryPage::btnRemoveClick()
         finish();
         return;
     }
+    // Its links go to the trash from the file: a read of it still under way ends first.
+    m_links->waitForLoad();
     {
         const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
         library().removeCategory(index);
@@ -56,6 +58,8 @@ void LinkLibraryPage::btnReplace2Click()
     // A category must have a name: the empty one would be a hidden ".dat" file that nothing can write.
     if (name.isEmpty() || refuseName(name, index))
         return;
+    // A read of the file still under way ends before the file takes its new name.
+    m_links->waitForLoad();
     const QSignalBlocker blocker(m_ui->lstCat->selectionModel());
     // The entry is selected under its new name even when the settings file then fails, and under its old
     // one when the rename was undone.

@@ -396,7 +396,9 @@ void LinkLibraryPage::lstCatClick()
     m_ui->lstLink->setUpdatesEnabled(false);
     const auto resume = qScopeGuard([this] { m_ui->lstLink->setUpdatesEnabled(true); });
     // The file goes to the grid whole: a string per line would cost more than the read. A big one is read
-    // while the window goes on, and showOpenedLines finishes the open when its lines are in place.
+    // while the window goes on, and showOpenedLines finishes the open when its lines are in place; the
+    // category's own buttons act at once meanwhile.
+    const auto buttons = qScopeGuard([this] { CheckSel(); });
     m_links->open(store().linkFilePath(category));
 }
 

@@ -1,10 +1,11 @@
 #include "store/SWSystem.h"
 
+#include "platform/WhilePainting.h"
+
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -77,16 +78,10 @@ void RunProcess(const QString& program, const QStringList& arguments, bool wait)
     process.start();
     if (!process.waitForStarted(-1))
         raiseSystemError(ENOEXEC);
-    // Waiting in an event loop that takes no input: the windows keep painting, and clicks, keys and
-    // close requests wait until the program has ended, so nothing can run twice or close under the
-    // command that waits.
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::stateChanged, &loop, [&loop](QProcess::ProcessState state) {
-        if (state == QProcess::NotRunning)
-            loop.quit();
-    });
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The windows keep painting, and clicks, keys and close requests wait until the program has ended, so
+    // nothing can run twice or close under the command that waits.
+    WhilePainting::waitUntil(&process, &QProcess::stateChanged,
+                             [&process] { return process.state() == QProcess::NotRunning; });
 }
 
 QString GetTempDir()

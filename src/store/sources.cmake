@@ -3,6 +3,8 @@ list(APPEND QUORREL_CORE_SOURCES
   store/LinkStore.h store/LinkStore.cpp
   store/LinkLibrary.h store/LinkLibrary.cpp
   store/PageContext.h store/PageContext.cpp
+  store/LinkText.h store/LinkText.cpp
+  store/LinkFileRead.h store/LinkFileRead.cpp
   store/LinkGridModel.h store/LinkGridModel.cpp
   store/CategoryListModel.h store/CategoryListModel.cpp
   store/LinkLaunch.h store/LinkLaunch.cpp

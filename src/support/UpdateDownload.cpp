@@ -2,9 +2,9 @@
 
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
+#include "platform/WhilePainting.h"
 #include "support/UpdateCheck.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkReply>
@@ -36,10 +36,7 @@ bool UpdateDownloader::DownloadToFile(const QString& address, const QString& fil
     QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline.start(m_timeoutMs * 4);
 
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    WhilePainting::waitUntil(reply, &QNetworkReply::finished, [reply] { return reply->isFinished(); });
 
     const bool ok = reply->error() == QNetworkReply::NoError;
     const QByteArray body = ok ? reply->readAll() : QByteArray();

@@ -1,5 +1,6 @@
 #include "tools/LinkExtractorPage.h"
 
+#include "platform/BackgroundJob.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/LinkOrder.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -243,7 +243,6 @@ struct LinkExtractorPage::Job
 
     QStringList result;
     std::exception_ptr failure;
-    std::thread worker;
 
     ExtractOptions currentOptions()
     {
@@ -304,10 +303,9 @@ void LinkExtractorPage::stopRun()
 {
     if (!m_job)
         return;
-    ++m_generation;
+    // Not waited for: the passes stop at their next line, and nothing of the run reaches the page again.
     m_job->stop = true;
-    if (m_job->worker.joinable())
-        m_job->worker.join();
+    m_worker.reset();
     m_job.reset();
 }
 
@@ -341,25 +339,15 @@ void LinkExtractorPage::ExtractNT()
             std::rethrow_exception(failure);
         return;
     }
-    const quint64 generation = ++m_generation;
-    // Every word from the worker goes through the page's event queue and is dropped once the run is over.
-    const auto post = [this, generation](auto step) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, step]() mutable {
-                if (generation == m_generation)
-                    step();
-            },
-            Qt::QueuedConnection);
-    };
-    job->worker = std::thread([job, post, this] {
-        job->run([&] { post([this] { m_ui->PB->setMaximum(Extract::kPassCount); }); },
-                 [&] { post([this] { passDone(); }); });
-        post(guarded([this] {
-            if (const std::exception_ptr failure = endRun())
-                std::rethrow_exception(failure);
-        }));
+    // Every word from the worker goes through the page's event queue, and none once the run is over.
+    m_worker = std::make_unique<BackgroundJob>([job, this](const BackgroundJob::Control& control) {
+        job->run([&] { control.post([this] { m_ui->PB->setMaximum(Extract::kPassCount); }); },
+                 [&] { control.post([this] { passDone(); }); });
     });
+    connect(m_worker.get(), &BackgroundJob::ended, this, guarded([this] {
+                if (const std::exception_ptr failure = endRun())
+                    std::rethrow_exception(failure);
+            }));
     ending.dismiss();
 }
 
@@ -368,9 +356,8 @@ std::exception_ptr LinkExtractorPage::endRun()
     const std::shared_ptr<Job> job = std::exchange(m_job, nullptr);
     if (!job)
         return {};
-    ++m_generation;
-    if (job->worker.joinable())
-        job->worker.join();
+    // The passes have returned: a run aside ends when its worker has told so.
+    const std::unique_ptr<BackgroundJob> worker = std::move(m_worker);
     m_ui->PB->setValue(m_ui->PB->maximum());
     m_ui->Extract->setEnabled(true);
     m_ui->ERes->setUpdatesEnabled(true);

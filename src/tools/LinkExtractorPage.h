@@ -12,6 +12,7 @@ class LinkExtractorPage;
 }
 class QLineEdit;
 class ExtractResultModel;
+class BackgroundJob;
 
 // The link extractor page (sheet LESht): links from an HTML file, the clipboard or a loaded web page
 // into the result list, which saves as a text file or becomes a new category.
@@ -67,5 +68,6 @@ private:
     ExtractResultModel* m_result = nullptr;
     struct Job;
     std::shared_ptr<Job> m_job;
-    quint64 m_generation = 0;
+    // The worker of a run aside.
+    std::unique_ptr<BackgroundJob> m_worker;
 };

@@ -1,11 +1,11 @@
 #include "tools/ServiceAccounts.h"
 
 #include "platform/AppError.h"
+#include "platform/WhilePainting.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -37,14 +37,15 @@ bool IsServiceAccountKey(const QString& key)
 namespace {
 AccountStore* g_override = nullptr;
 
-// Runs a keychain job to its end; the jobs report through the event loop.
+// Runs a keychain job to its end; the jobs report through the event loop. No time limit: the keychain may
+// be asking the user for its password meanwhile.
 void runJob(QKeychain::Job& job)
 {
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, &job, [&finished] { finished = true; });
     job.setAutoDelete(false);
     job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    WhilePainting::waitUntil(&job, &QKeychain::Job::finished, [&finished] { return finished; });
 }
 
 // True when a keychain service runs on the session bus or can be started there. QtKeychain reports a

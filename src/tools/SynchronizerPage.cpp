@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProcessPriority.h"
+#include "platform/WhilePainting.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/LinkExtractorPage.h"
@@ -12,7 +13,6 @@
 #include "ui_SynchronizerPage.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -55,49 +55,6 @@ QStringList tickedNames(const QListWidget* list)
 
 } // namespace
 
-// While a run writes the two data folders the window paints but takes no input: a command of the library
-// would write the same files, and the store has one writer at a time.
-class SynchronizerPage::InputHold final : public QObject
-{
-public:
-    explicit InputHold(QWidget* window) : m_window(window)
-    {
-        qApp->installEventFilter(this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~InputHold() override { QApplication::restoreOverrideCursor(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: {
-            const auto* widget = qobject_cast<const QWidget*>(watched);
-            return widget && widget->window() == m_window;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget* m_window;
-};
-
 SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::SynchronizerPage>()), m_context(context)
 {
@@ -133,12 +90,7 @@ SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
         bind(button, &SynchronizerPage::Button12Click);
 }
 
-SynchronizerPage::~SynchronizerPage()
-{
-    // A run is never left half done: its files are written to the end.
-    if (m_worker.joinable())
-        m_worker.join();
-}
+SynchronizerPage::~SynchronizerPage() = default;
 
 void SynchronizerPage::SSLClick()
 {
@@ -260,52 +212,20 @@ void SynchronizerPage::btnSyncClick()
 {
     if (m_running)
         return;
+    // Its error box, if any, is over before the end is told.
+    runGuarded([this] { synchronize(); });
+    emit synchronizeEnded();
+}
+
+void SynchronizerPage::synchronize()
+{
     const int position = selectedCategory();
     const std::optional<QList<LinkSync::Action>> steps = plannedSteps();
     if (!steps) {
-        const auto ended = qScopeGuard([this] { emit synchronizeEnded(); });
         reloadCategories(position);
         return;
     }
-    startRun(*steps, position);
-}
-
-void SynchronizerPage::startRun(const QList<LinkSync::Action>& steps, int position)
-{
-    if (m_worker.joinable())
-        m_worker.join();
-    m_running = true;
-    m_position = position;
-    m_hold = std::make_unique<InputHold>(window());
-    const quint64 generation = ++m_generation;
-    // The thread gets copies of everything it needs; the page only hears of the end, queued.
-    m_worker = std::thread([this, generation, steps, primary = PrimaryPath, secondary = SecondaryPath] {
-        RunOutcome outcome;
-        ProcessPriority::markBatchThread();
-        try {
-            LinkSyncRun run{LinkStore(primary), LinkStore(secondary)};
-            run.performAll(steps);
-            outcome.skipped = run.skipped();
-        } catch (const AppError& error) {
-            outcome.failure = error.message();
-        } catch (const std::exception& error) {
-            outcome.failure = QString::fromLocal8Bit(error.what());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation, outcome] { endRun(generation, outcome); }, Qt::QueuedConnection);
-    });
-}
-
-void SynchronizerPage::endRun(quint64 generation, const RunOutcome& outcome)
-{
-    if (generation != m_generation)
-        return;
-    m_worker.join();
-    m_hold.reset();
-    const auto ended = qScopeGuard([this] {
-        m_running = false;
-        emit synchronizeEnded();
-    });
+    const RunOutcome outcome = run(*steps);
     if (outcome.failure.isEmpty()) {
         Dialogs::information(QStringLiteral("Synchronization Process Completed !"));
         if (!outcome.skipped.isEmpty()) {
@@ -315,16 +235,42 @@ void SynchronizerPage::endRun(quint64 generation, const RunOutcome& outcome)
         }
     }
     // The list is read again also after a failed run: names may have been added before the failure.
-    runGuarded([&] {
-        try {
-            reloadCategories(m_position);
-        } catch (...) {
-            if (outcome.failure.isEmpty())
-                throw;
-        }
-        if (!outcome.failure.isEmpty())
-            throw AppError(outcome.failure);
+    try {
+        reloadCategories(position);
+    } catch (...) {
+        if (outcome.failure.isEmpty())
+            throw;
+    }
+    if (!outcome.failure.isEmpty())
+        throw AppError(outcome.failure);
+}
+
+SynchronizerPage::RunOutcome SynchronizerPage::run(const QList<LinkSync::Action>& steps)
+{
+    m_running = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto over = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        m_running = false;
     });
+    RunOutcome outcome;
+    const LinkStore primary(PrimaryPath);
+    const LinkStore secondary(SecondaryPath);
+    // The files are written aside while every window of the program paints and holds its input, as for
+    // any other step that writes the data folder: no command can write the same files meanwhile.
+    WhilePainting::runAside([&] {
+        const ProcessPriority::BatchWork batch;
+        try {
+            LinkSyncRun sync{primary, secondary};
+            sync.performAll(steps);
+            outcome.skipped = sync.skipped();
+        } catch (const AppError& error) {
+            outcome.failure = error.message();
+        } catch (const std::exception& error) {
+            outcome.failure = QString::fromLocal8Bit(error.what());
+        }
+    });
+    return outcome;
 }
 
 int SynchronizerPage::selectedCategory() const

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace Ui {
 class SynchronizerPage;
@@ -39,8 +38,8 @@ public:
     QString PrimaryPath;
     QString SecondaryPath;
 
-    // A "Synchronize" writes the files on a thread of its own while the window paints; the window takes
-    // no input until the run has ended.
+    // A "Synchronize" writes the files on a thread of its own while the windows paint; until it has ended
+    // no window of the program takes input.
     bool isSynchronizing() const { return m_running; }
 
 signals:
@@ -53,13 +52,12 @@ private:
         QString failure;
         QStringList skipped;
     };
-    class InputHold;
 
     void fillLists(const LinkSync::Comparison& comparison);
     // The steps of the ticked entries; nothing when there is no partner to synchronize with.
     std::optional<QList<LinkSync::Action>> plannedSteps() const;
-    void startRun(const QList<LinkSync::Action>& steps, int position);
-    void endRun(quint64 generation, const RunOutcome& outcome);
+    void synchronize();
+    RunOutcome run(const QList<LinkSync::Action>& steps);
     int selectedCategory() const;
     void reloadCategories(int position);
     LinkSync::Mode mode() const;
@@ -71,11 +69,5 @@ private:
     QList<LinkSync::BothRow> m_rows;
     // The picker gives the file last chosen in it even when cancelled.
     QString m_lastPicked;
-    // The running "Synchronize": its thread, its generation (a result of another one is dropped), the
-    // category position remembered at its start.
-    std::thread m_worker;
-    quint64 m_generation = 0;
     bool m_running = false;
-    int m_position = -1;
-    std::unique_ptr<InputHold> m_hold;
 };

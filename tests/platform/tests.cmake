@@ -5,4 +5,4 @@ quorrel_add_test(test_userregistry ${CMAKE_CURRENT_LIST_DIR}/tst_UserRegistry.cp
 quorrel_add_test(test_pagecontrol ${CMAKE_CURRENT_LIST_DIR}/tst_PageControl.cpp GUI)
 quorrel_add_test(test_settingsfiles ${CMAKE_CURRENT_LIST_DIR}/tst_SettingsFiles.cpp)
 quorrel_add_test(test_icons ${CMAKE_CURRENT_LIST_DIR}/tst_Icons.cpp GUI)
-quorrel_add_test(test_whilepainting ${CMAKE_CURRENT_LIST_DIR}/tst_WhilePainting.cpp)
+quorrel_add_test(test_whilepainting ${CMAKE_CURRENT_LIST_DIR}/tst_WhilePainting.cpp GUI)

@@ -1,7 +1,9 @@
 #include "common/TestSupport.h"
+#include "platform/AppError.h"
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
 
+#include <QDateTime>
 #include <QSemaphore>
 #include <QSignalSpy>
 
@@ -176,24 +178,23 @@ private slots:
     }
 
     // A big file's first lines are on show while the rest is read, then every row, empty until its line is
-    // in place; the first rows stay as the view has them when the lines come, unless the whole file turns
-    // out to be 8-bit text, whose lines replace them. The line count comes before the read and the breaks
-    // are counted piece by piece during it: with pieces of a few kilobytes, thousands of pieces end on a
-    // CR, an LF or between the two, and the counts still fit.
+    // in place; the first rows stay as the view has them when the lines come, also when the whole file turns
+    // out to be 8-bit text, whose lines are the same lines in other bytes. The line count comes before the
+    // read and the breaks are counted piece by piece during it: with pieces of a few kilobytes, thousands of
+    // pieces end on a CR, an LF or between the two, and the counts still fit.
     // clang-format off
     void firstLinesShowWhileTheRestIsRead_data()
     {
         QTest::addColumn<QByteArray>("breaks");
         QTest::addColumn<qsizetype>("piece");
         QTest::addColumn<QByteArray>("late");
-        QTest::addColumn<bool>("kept");
         const QByteArray utf8("caf\xC3\xA9=http://late/");
-        QTest::newRow("UTF-8 throughout") << QByteArray("\r\n") << qsizetype{0} << utf8 << true;
+        QTest::newRow("UTF-8 throughout") << QByteArray("\r\n") << qsizetype{0} << utf8;
         QTest::newRow("a Windows-1252 byte near the end")
-            << QByteArray("\r\n") << qsizetype{0} << QByteArray("caf\xE9=http://late/") << false;
-        QTest::newRow("CR LF, small pieces") << QByteArray("\r\n") << qsizetype{4099} << utf8 << true;
-        QTest::newRow("lone CR, small pieces") << QByteArray("\r") << qsizetype{4097} << utf8 << true;
-        QTest::newRow("mixed, small pieces") << QByteArray("\r\n|\r|\n|\r\r\n|\n\n") << qsizetype{4093} << utf8 << true;
+            << QByteArray("\r\n") << qsizetype{0} << QByteArray("caf\xE9=http://late/");
+        QTest::newRow("CR LF, small pieces") << QByteArray("\r\n") << qsizetype{4099} << utf8;
+        QTest::newRow("lone CR, small pieces") << QByteArray("\r") << qsizetype{4097} << utf8;
+        QTest::newRow("mixed, small pieces") << QByteArray("\r\n|\r|\n|\r\r\n|\n\n") << qsizetype{4093} << utf8;
     }
     // clang-format on
     void firstLinesShowWhileTheRestIsRead()
@@ -201,7 +202,6 @@ private slots:
         QFETCH(QByteArray, breaks);
         QFETCH(qsizetype, piece);
         QFETCH(QByteArray, late);
-        QFETCH(bool, kept);
         // No byte-order mark: the late byte decides the encoding of the whole file.
         const QByteArray bytes = bigText(breaks, QByteArray("\xC3\xBC")).sliced(3) + "\r\n" + late;
         const QStringList expected = TextFile::splitLines(TextFile::decode(bytes));
@@ -230,12 +230,100 @@ private slots:
         model.waitForLoad();
         QCOMPARE(model.lines(), expected);
         QCOMPARE(LinkGridModel::LoadHook::recounts(), 0);
-        QCOMPARE(resets.size() == resetsBefore, kept);
-        // Lines that replace the first ones are told of in steps again.
+        QCOMPARE(resets.size(), resetsBefore);
         QTRY_COMPARE(model.rowCount(), expected.size());
         const int last = static_cast<int>(expected.size()) - 1;
         for (const int row : {0, first, last})
             QCOMPARE(model.index(row, 1).data().toString(), expected.at(row).section(QLatin1Char('='), 1));
+    }
+
+    // A category opened while another is still being read shows only its own lines: what the first read
+    // hands over after it was dropped never reaches the grid.
+    void twoBigCategoriesOpenedBackToBack()
+    {
+        TestFolder folder;
+        const QByteArray first = bigText("\r\n", "");
+        QByteArray second = first;
+        second.replace("Name ", "Item ");
+        folder.write(QStringLiteral("first.dat"), first);
+        folder.write(QStringLiteral("second.dat"), second);
+        QSemaphore handedOver;
+        QSemaphore goOn;
+        const LinkGridModel::LoadHook hook(0, [&] {
+            handedOver.release();
+            goOn.tryAcquire(1, 10000);
+        });
+        LinkGridModel model;
+        model.open(folder.file(QStringLiteral("first.dat")));
+        // The first read's first lines are on their way to the grid when the second category is opened.
+        QVERIFY(handedOver.tryAcquire(1, 10000));
+        model.open(folder.file(QStringLiteral("second.dat")));
+        QVERIFY(handedOver.tryAcquire(1, 10000));
+        goOn.release(2);
+        QTRY_VERIFY(model.rowCount() > 0);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Item 0"));
+        model.waitForLoad();
+        QCOMPARE(model.lines(), TextFile::splitLines(TextFile::decode(second)));
+    }
+
+    // A file written while it is read is read again: the grid never shows half of the old file and half of
+    // the new one. A file gone from its path meanwhile is an error, never an empty category.
+    // clang-format off
+    void aFileChangedDuringTheReadIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("rewritten in place, same size") << QStringLiteral("in place");
+        QTest::newRow("replaced by another file") << QStringLiteral("replaced");
+        QTest::newRow("removed") << QStringLiteral("removed");
+    }
+    // clang-format on
+    void aFileChangedDuringTheReadIsReadAgain()
+    {
+        QFETCH(QString, change);
+        TestFolder folder;
+        const QString path = folder.file(QStringLiteral("big.dat"));
+        const QByteArray before = bigText("\r\n", "");
+        QByteArray after = before;
+        after.replace("Name ", "Item ");
+        folder.write(QStringLiteral("big.dat"), before);
+        {
+            // Written a while ago, as a category being opened usually is.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+        }
+        bool changed = false;
+        const LinkGridModel::LoadHook hook(0, [&] {
+            if (std::exchange(changed, true))
+                return;
+            if (change == QLatin1String("in place")) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadWrite))
+                    file.write(after);
+            } else if (change == QLatin1String("replaced")) {
+                TextFile::writeBytes(path, after);
+            } else {
+                QFile::remove(path);
+            }
+        });
+        LinkGridModel model;
+        model.open(path);
+        if (change == QLatin1String("removed")) {
+            try {
+                model.waitForLoad();
+                QFAIL("no error");
+            } catch (const AppError& e) {
+                QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\"").arg(path)),
+                         qPrintable(e.message()));
+            }
+            QCOMPARE(model.rowCount(), 0);
+            return;
+        }
+        model.waitForLoad();
+        QVERIFY(changed);
+        QCOMPARE(model.lines(), TextFile::splitLines(TextFile::decode(after)));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Item 0"));
     }
 
     // Edits after a load keep every other line as it was, and the rows the view is told about.

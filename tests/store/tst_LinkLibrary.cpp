@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
+#include "platform/BackgroundJob.h"
 #include "platform/IniFile.h"
 #include "store/CategoryListModel.h"
 #include "store/LinkLibrary.h"
@@ -173,6 +174,9 @@ private slots:
                                         << QStringList{"Art", "Games", "Zoo"};
         QTest::newRow("same size")      << QStringList{"Work", "Nows"} << QStringList{"Zork", "Mews"}
                                         << QStringList{"Mews", "Zork"};
+        // Another file of the same size, dated to the same instant as the one read early.
+        QTest::newRow("same size and time") << QStringList{"Work", "Nows"} << QStringList{"Zork", "Mews", "="}
+                                        << QStringList{"Mews", "Zork"};
         QTest::newRow("removed")        << QStringList{"Work", "daily"} << none << QStringList{};
         QTest::newRow("created after")  << none << QStringList{"b", "a"} << QStringList{"a", "b"};
         // clang-format on
@@ -187,13 +191,21 @@ private slots:
         if (before != none)
             folder.writeLines(QStringLiteral("Category.dat"), before);
         LinkLibrary library;
+        const QString list = folder.file(QStringLiteral("Category.dat"));
+        const QDateTime written = QFileInfo(list).lastModified();
         library.prefetchCategoryList(folder.path());
-        // Time for the early read to end; a later end only makes the file it reads the current one.
-        QTest::qSleep(150);
-        if (after == none)
-            QVERIFY(QFile::remove(folder.file(QStringLiteral("Category.dat"))));
-        else if (!after.isEmpty())
+        // The early read ends before the file changes.
+        BackgroundJob::waitForAll();
+        if (after == none) {
+            QVERIFY(QFile::remove(list));
+        } else if (after.size() == 3 && after.last() == QLatin1String("=")) {
+            folder.writeLines(QStringLiteral("Category.dat"), after.first(2));
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        } else if (!after.isEmpty()) {
             folder.writeLines(QStringLiteral("Category.dat"), after);
+        }
         library.setDataFolder(folder.path());
         library.loadCategoryList();
         QCOMPARE(library.categories(), listed);

@@ -1,6 +1,8 @@
 #include "common/OwnLibraryPage.h"
 #include "common/PageDriver.h"
+#include "common/PostedInput.h"
 #include "platform/Dialogs.h"
+#include "platform/WhilePainting.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibraryPage.h"
 
@@ -28,6 +30,37 @@ class TestLinkLibraryPage : public QObject
         void clickCategory(int row) { lstCat()->setCurrentIndex(lstCat()->model()->index(row, 0)); }
         OwnLibraryPage page;
     };
+
+    // The page shown, for input delivered as the window system delivers it.
+    struct ShownPage : Page
+    {
+        explicit ShownPage(const TestFolder& folder) : Page(folder)
+        {
+            page.resize(900, 620);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+        }
+        QWidget* cells() const { return control<QTableView>(QStringLiteral("lstLink"))->viewport(); }
+        QPoint cellAt(int row) const
+        {
+            auto* grid = control<QTableView>(QStringLiteral("lstLink"));
+            return grid->visualRect(grid->model()->index(row, 0)).center();
+        }
+        void postClickCategory(int row)
+        {
+            PostedInput::click(lstCat()->viewport(),
+                               lstCat()->visualRect(lstCat()->model()->index(row, 0)).center());
+        }
+    };
+
+    static QStringList manyLinks(int count, const QString& prefix)
+    {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines.append(
+                QStringLiteral("%1 %2=http://example.com/%2").arg(prefix).arg(i, 6, 10, QLatin1Char('0')));
+        return lines;
+    }
 
 private slots:
     void loadsCategoryListSortedWithDuplicates()
@@ -240,6 +273,95 @@ private slots:
         QCOMPARE(p.page.currentRow(), 5);
         QCOMPARE(grid->currentIndex().row(), 5);
         QCOMPARE(p.text("txtName"), QStringLiteral("Name 5"));
+    }
+
+    // Click a big category and rename it at once, typing ahead: the category keeps every link, under its new
+    // name, and the next Add adds one line to them. The read of the file ends before it takes its new name.
+    void renameRightAfterTheClickKeepsTheLinks()
+    {
+        TestFolder folder;
+        const QStringList links = manyLinks(5000, QStringLiteral("Link"));
+        folder.writeLines(QStringLiteral("Category.dat"), {"Big", "Other"});
+        folder.writeLines(QStringLiteral("Link/Big.dat"), links);
+        folder.writeLines(QStringLiteral("Link/Other.dat"), {"o=http://o/"});
+        QSemaphore waiting;
+        const WhilePainting::Wait::Hook waits([&] { waiting.release(); });
+        // The reader starts once the window waits for it, or after ten seconds.
+        const LinkGridModel::LoadHook hook(0, {}, 0, [&] { waiting.tryAcquire(1, 10000); });
+        Dialogs::Responder responder;
+        ShownPage p(folder);
+        auto* box = p.control<QLineEdit>(QStringLiteral("txtCat"));
+        p.postClickCategory(0);
+        PostedInput::click(box);
+        PostedInput::key(box, Qt::Key_A, Qt::ControlModifier);
+        PostedInput::type(box, QStringLiteral("Renamed"));
+        PostedInput::click(p.control(QStringLiteral("btnReplace2")));
+        PostedInput::deliver();
+        QVERIFY(responder.shown().isEmpty());
+        QCOMPARE(p.page.categories(), (QStringList{"Other", "Renamed"}));
+        QCOMPARE(p.page.currentCategory(), QStringLiteral("Renamed"));
+        QCOMPARE(p.page.links()->lines(), links);
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Renamed.dat")), links);
+        p.setText(QStringLiteral("txtName"), QStringLiteral("new"));
+        p.setText(QStringLiteral("txtLink"), QStringLiteral("http://new/"));
+        p.click(QStringLiteral("btnAdd"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/Renamed.dat")).size(), links.size() + 1);
+        QVERIFY(!folder.exists(QStringLiteral("Link/Big.dat")));
+    }
+
+    // A big category whose first lines are plain ASCII and whose later ones are 8-bit: the row the user
+    // chose among the first lines stays the row when the converted lines come, and Delete takes out that
+    // one.
+    void theChosenRowIsTheRowDeleted()
+    {
+        TestFolder folder;
+        QStringList links = manyLinks(8000, QStringLiteral("Link"));
+        QByteArray bytes;
+        for (const QString& line : links)
+            bytes += line.toLatin1() + "\r\n";
+        bytes += "Caf\xE9=http://caf\xE9/\r\n";
+        links.append(QStringLiteral("Caf\u00E9=http://caf\u00E9/"));
+        folder.writeLines(QStringLiteral("Category.dat"), {"Big"});
+        folder.write(QStringLiteral("Link/Big.dat"), bytes);
+        QSemaphore waiting;
+        const WhilePainting::Wait::Hook waits([&] { waiting.release(); });
+        const LinkGridModel::LoadHook hook(0, [&] { waiting.tryAcquire(1, 10000); });
+        Dialogs::Responder responder;
+        responder.queueConfirm(true);
+        ShownPage p(folder);
+        p.clickCategory(0);
+        QTRY_VERIFY(p.page.links()->rowCount() > 10);
+        QVERIFY(p.page.links()->isLoading());
+        PostedInput::click(p.cells(), p.cellAt(5));
+        PostedInput::key(p.control(QStringLiteral("lstLink")), Qt::Key_Delete);
+        PostedInput::deliver();
+        QCOMPARE(responder.shown().size(), 1);
+        QVERIFY2(responder.shown().first().text.contains(QStringLiteral("Link 000005")),
+                 qPrintable(responder.shown().first().text));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/Big.dat")), QStringList{links.at(5)});
+        QStringList kept = links;
+        kept.removeAt(5);
+        QCOMPARE(p.page.links()->lines(), kept);
+    }
+
+    // The category's own buttons act at once when a big category is clicked, before its lines come.
+    void categoryButtonsFollowTheClickAtOnce()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"Big"});
+        folder.writeLines(QStringLiteral("Link/Big.dat"), manyLinks(3000, QStringLiteral("Link")));
+        QSemaphore goOn;
+        const LinkGridModel::LoadHook hook(0, [&] { goOn.tryAcquire(1, 10000); });
+        Page p(folder);
+        p.page.lstCatClick();
+        for (const char* name : {"btnRemove", "btnFav", "btnHTML"})
+            QVERIFY(!p.enabled(QLatin1String(name)));
+        p.clickCategory(0);
+        QVERIFY(p.page.links()->isLoading());
+        for (const char* name : {"btnRemove", "btnFav", "btnHTML", "btnGS", "btnENotepad", "btnJSON"})
+            QVERIFY2(p.enabled(QLatin1String(name)), name);
+        goOn.release();
+        QTRY_VERIFY(!p.page.links()->isLoading());
     }
 };
 

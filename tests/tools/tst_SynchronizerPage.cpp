@@ -1,6 +1,8 @@
+#include "common/PostedInput.h"
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/WhilePainting.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
 #include "tools/SynchronizerPage.h"
@@ -80,12 +82,12 @@ class TestSynchronizerPage : public QObject
                                            : QStringList{QStringLiteral("<missing>")};
         }
         template <typename T> T* get(const QString& name) const { return child<T>(&page, name); }
-        // A "Synchronize" writes on a thread of its own: what it did is looked at once it has ended.
+        // A "Synchronize" writes on a thread of its own, and the click returns once it has ended.
         void click(const QString& name) const
         {
             get<QPushButton>(name)->click();
             if (name == QLatin1String("btnSync"))
-                QTRY_VERIFY_WITH_TIMEOUT(!page.isSynchronizing(), 20000);
+                QVERIFY(!page.isSynchronizing());
         }
         void compareWith(const QString& text) const
         {
@@ -331,30 +333,43 @@ private slots:
         QCOMPARE(f.host.shown, QStringList{"<reshown>"});
     }
 
-    // Until its run has ended the page shows no box, reloads nothing and the window takes no input: a
-    // "Compare" or a command of the library would work on files the run is still writing.
-    void aRunHoldsTheWindowUntilItEnds()
+    // Until its run has ended the page shows no box, reloads nothing, and no window takes input: a
+    // "Compare" or a command of the library would work on files the run is still writing. What the user
+    // clicked and typed meanwhile is handled once the run is over.
+    void aRunHoldsInputUntilItEnds()
     {
         Fixture f;
         fillSides(f);
+        f.page.resize(900, 600);
+        f.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.page));
         f.compareWith(f.there());
         f.click("Button4");
-        auto* sync = f.get<QPushButton>("btnSync");
-        sync->click();
-        QVERIFY(f.page.isSynchronizing());
-        QVERIFY(f.dialogs.shown().isEmpty());
-        QVERIFY(f.host.shown.isEmpty());
-        f.get<QLineEdit>("SWith")->setText(f.here() + "quorrel");
-        QTest::mouseClick(f.get<QPushButton>("btnCompare"), Qt::LeftButton);
-        QTest::keyClick(f.get<QLineEdit>("SWith"), Qt::Key_Escape);
-        QSignalSpy ended(&f.page, &SynchronizerPage::synchronizeEnded);
-        QVERIFY(ended.wait(20000));
+        auto* partner = f.get<QLineEdit>("SWith");
+        bool during = false;
+        const WhilePainting::Wait::Hook hook([&] {
+            if (during)
+                return;
+            during = true;
+            QVERIFY(f.page.isSynchronizing());
+            QVERIFY(f.dialogs.shown().isEmpty());
+            QVERIFY(f.host.shown.isEmpty());
+            PostedInput::click(f.get<QPushButton>("btnCompare"));
+            PostedInput::click(partner);
+            PostedInput::key(partner, Qt::Key_Escape);
+        });
+        f.click("btnSync");
+        QVERIFY(during);
         QCOMPARE(f.dialogs.informations(), QStringList{"Synchronization Process Completed !"});
+        // The category was copied before the "Compare" clicked during the run could look.
         QCOMPARE(f.names("lstPrim"), QStringList{"Mine"});
-        QCOMPARE(f.get<QLineEdit>("SWith")->text(), f.here() + "quorrel");
+        QCOMPARE(partner->text(), f.there());
         QCOMPARE(f.read(f.there() + "Category.dat"), (QStringList{"news", "Also", "Big", "Mine"}));
         QCOMPARE(f.library.categories(), (QStringList{"Big", "Mine", "News"}));
         QCOMPARE(f.host.shown, QStringList{"<reshown>"});
+        PostedInput::deliver();
+        QVERIFY(f.names("lstPrim").isEmpty());
+        QVERIFY(partner->text().isEmpty());
     }
 
     void theSameFolderUnderAnotherNameCopiesNothing()
