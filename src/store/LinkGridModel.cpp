@@ -157,15 +157,21 @@ void LinkGridModel::setText(QByteArray text, Rows rows)
     showRestLater();
 }
 
+qsizetype LinkGridModel::rowsKnown() const
+{
+    const auto lines = static_cast<qsizetype>(m_rows.size());
+    return m_load ? std::max(lines, m_announced) : lines;
+}
+
 void LinkGridModel::showRestLater()
 {
-    if (static_cast<size_t>(m_shown) < m_rows.size())
+    if (m_shown < rowsKnown())
         m_moreRows.start();
 }
 
 void LinkGridModel::showRows(int count)
 {
-    count = std::min(count, static_cast<int>(m_rows.size()));
+    count = static_cast<int>(std::min<qsizetype>(count, rowsKnown()));
     if (count <= m_shown)
         return;
     beginInsertRows({}, m_shown, count - 1);
@@ -294,6 +300,7 @@ void LinkGridModel::waitForLoad()
     if (!m_load)
         return;
     const std::unique_ptr<Load> load = std::move(m_load);
+    m_announced = 0;
     if (const std::exception_ptr failure = load->job->failure()) {
         // The first lines may be on show.
         if (m_shown > 0)
@@ -334,13 +341,13 @@ void LinkGridModel::showFirstLines(const LinkText& first)
 
 void LinkGridModel::showLineCount(qsizetype count)
 {
-    // Only after the first lines: the count is of the text they share.
-    const int rows = static_cast<int>(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
-    if (m_shown == 0 || rows <= m_shown)
+    // Only after the first lines: the count is of the text they share. The view is told of the rows in
+    // steps, as of lines in place: a view told of millions of rows at once stops answering while it lays
+    // them out.
+    if (m_shown == 0)
         return;
-    beginInsertRows({}, m_shown, rows - 1);
-    m_shown = rows;
-    endInsertRows();
+    m_announced = std::min<qsizetype>(count, std::numeric_limits<int>::max());
+    showRestLater();
 }
 
 void LinkGridModel::settle() const
@@ -354,6 +361,7 @@ void LinkGridModel::dropLoad()
 {
     // Stopped, never waited for: it ends on its own within a few milliseconds.
     m_load.reset();
+    m_announced = 0;
 }
 
 void LinkGridModel::appendLine(const QString& line)

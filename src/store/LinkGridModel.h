@@ -112,12 +112,15 @@ private:
     void setText(QByteArray text, Rows rows);
     void showFirstLines(const LinkText& first);
     void showLineCount(qsizetype count);
+    // The rows the view may be told of: the lines, or while a read is under way the count it told.
+    qsizetype rowsKnown() const;
     void showRestLater();
     void showRows(int count);
 
     QByteArray m_text;
     Rows m_rows;
     int m_shown = 0;
+    qsizetype m_announced = 0;
     QTimer m_moreRows;
     std::unique_ptr<Load> m_load;
 };
