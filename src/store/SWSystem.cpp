@@ -76,7 +76,9 @@ void RunProcess(const QString& program, const QStringList& arguments, bool wait)
         return;
     }
     process.start();
-    if (!process.waitForStarted(-1))
+    WhilePainting::waitUntil(&process, &QProcess::stateChanged,
+                             [&process] { return process.state() != QProcess::Starting; });
+    if (process.state() != QProcess::Running && process.error() == QProcess::FailedToStart)
         raiseSystemError(ENOEXEC);
     // The windows keep painting, and clicks, keys and close requests wait until the program has ended, so
     // nothing can run twice or close under the command that waits.

@@ -1,6 +1,7 @@
 #include "store/TextEditor.h"
 
 #include "platform/AppError.h"
+#include "platform/WhilePainting.h"
 #include "store/SWSystem.h"
 
 #include <QDir>
@@ -377,9 +378,11 @@ QString defaultDesktopId()
     query.setProcessChannelMode(QProcess::SeparateChannels);
     query.start(QStringLiteral("xdg-mime"),
                 {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
-    if (!query.waitForFinished(5000)) {
+    // The windows paint while the desktop is asked.
+    const auto over = [&query] { return query.state() == QProcess::NotRunning; };
+    if (!WhilePainting::waitUntil(&query, &QProcess::stateChanged, over, 5000)) {
         query.kill();
-        query.waitForFinished(1000);
+        WhilePainting::waitUntil(&query, &QProcess::stateChanged, over, 1000);
         return {};
     }
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)

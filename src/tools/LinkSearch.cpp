@@ -1,21 +1,30 @@
 #include "tools/LinkSearch.h"
 
 #include "platform/ProcessPriority.h"
+#include "platform/WhilePainting.h"
 #include "tools/SearchResultModel.h"
 
 LinkSearch::LinkSearch(QObject* parent) : QObject(parent), m_model(new SearchResultModel(this)) {}
 
 LinkSearch::~LinkSearch()
 {
-    stop();
+    // Going away with its window: nothing is left to paint, and the thread stops at its next file.
+    ++m_generation;
+    if (m_thread) {
+        m_thread->requestInterruption();
+        m_thread->wait();
+    }
+    restorePriority();
 }
 
 void LinkSearch::stop()
 {
     ++m_generation;
-    if (m_thread) {
-        m_thread->requestInterruption();
-        m_thread->wait();
+    if (TLSThread* thread = m_thread) {
+        thread->requestInterruption();
+        // The thread stops at its next file; the windows paint meanwhile.
+        WhilePainting::waitUntil(thread, &QThread::finished,
+                                 [this] { return !m_thread || m_thread->isFinished(); });
     }
     restorePriority();
 }
