@@ -1,4 +1,5 @@
 #include "app/Quorrex_main.h"
+#include "platform/BackgroundJob.h"
 
 #include <QApplication>
 
@@ -9,7 +10,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
 
-    TQrel window;
-    window.show();
-    return app.exec();
+    int code = 0;
+    {
+        TQrel window;
+        window.show();
+        code = app.exec();
+    }
+    // Work the closed windows dropped ends on its own within moments; the program waits for it.
+    BackgroundJob::waitForAll();
+    return code;
 }

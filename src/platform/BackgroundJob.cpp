@@ -35,8 +35,12 @@ void BackgroundJob::Control::post(std::function<void()> step) const
         step();
         return;
     }
+    // A job dropped at the program's end may still be stopping when the application is gone.
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (!app)
+        return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        app,
         [shared = m_shared, step = std::move(step)] {
             if (shared->owner)
                 step();
