@@ -43,6 +43,20 @@ std::function<void()> g_beforeRead;
 constexpr int kFirstRows = 65536;
 constexpr int kRowsPerStep = 262144;
 
+// Lines of this many bytes or more are freed on another thread: giving hundreds of megabytes back to the
+// system takes the window's thread tens of milliseconds.
+constexpr qsizetype kReleaseAsideBytes = qsizetype{16} << 20;
+
+void releaseAside(QByteArray text, LinkGridModel::Rows rows)
+{
+    const auto bytes = text.size() + static_cast<qsizetype>(rows.size() * sizeof(LinkGridModel::Row));
+    if (bytes < kReleaseAsideBytes)
+        return;
+    auto old = std::make_shared<std::pair<QByteArray, LinkGridModel::Rows>>(std::move(text), std::move(rows));
+    // Nobody waits for it or hears of its end.
+    BackgroundJob([old](const BackgroundJob::Control&) mutable { old.reset(); });
+}
+
 } // namespace
 
 QString shownCell(QStringView text)
@@ -150,11 +164,12 @@ void LinkGridModel::setLines(const QStringList& lines)
 void LinkGridModel::setText(QByteArray text, Rows rows)
 {
     beginResetModel();
-    m_text = std::move(text);
-    m_rows = std::move(rows);
+    QByteArray oldText = std::exchange(m_text, std::move(text));
+    Rows oldRows = std::exchange(m_rows, std::move(rows));
     m_shown = static_cast<int>(std::min<size_t>(m_rows.size(), kFirstRows));
     endResetModel();
     showRestLater();
+    releaseAside(std::move(oldText), std::move(oldRows));
 }
 
 qsizetype LinkGridModel::rowsKnown() const
