@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "BenchIterations.h"
 #include "ToolRun.h"
 
 // The median of some measurements (0 for none).

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchIterations.h"
 #include "BenchSupport.h"
 
 namespace {
@@ -135,7 +136,7 @@ BENCHMARK(BM_CommandRightAfterClick)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(benchIterations(5));
 
 // Click the big category, then another one while the big one is still being read: timed from the second
 // click to the other category's painted grid; stop_ms is how long the dropped read still ran after it.
@@ -185,10 +186,10 @@ BENCHMARK(BM_SwitchDuringRead)
     ->ArgNames({"windows1252", "after_ms"})
     ->Args({0, 60})
     ->Args({1, 60})
-    ->Args({1, 400})
+    ->Args({1, 150})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(benchIterations(5));
 
 } // namespace
 

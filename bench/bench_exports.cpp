@@ -162,7 +162,10 @@ void BM_BookmarkExportVersusSed(benchmark::State& state)
     state.counters["library_MB"] = static_cast<double>(library().bytes) / 1e6;
     library().host.reset();
 }
-BENCHMARK(BM_BookmarkExportVersusSed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BookmarkExportVersusSed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(5));
 
 // "Save as HTML" on 100,000 links as the first click in a fresh process. The desktop's opener is a
 // stand-in that returns at once: the browser's own start is not ours to measure.
@@ -197,7 +200,10 @@ void BM_CategoryPageFirstClick(benchmark::State& state)
     }
     runs.report(state, "export");
 }
-BENCHMARK(BM_CategoryPageFirstClick)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_CategoryPageFirstClick)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(9));
 
 // The Favorites shortcuts of a category of 10,000 links, from the click on the library page on screen.
 void BM_FavoritesExport(benchmark::State& state)
@@ -240,7 +246,7 @@ void BM_FavoritesExport(benchmark::State& state)
     runs.report(state, "favorites");
     folder.host.reset();
 }
-BENCHMARK(BM_FavoritesExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FavoritesExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchIterations(3));
 
 } // namespace
 

@@ -123,7 +123,10 @@ void BM_ExtractAllHttpFilter(benchmark::State& state)
     state.counters["page_MB"] = static_cast<double>(QFileInfo(fixture().path).size()) / 1e6;
     state.SetLabel(count->text().toStdString());
 }
-BENCHMARK(BM_ExtractAllHttpFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ExtractAllHttpFilter)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(9));
 
 void BM_GrepSortUnique(benchmark::State& state)
 {

@@ -149,7 +149,10 @@ void BM_AddLinkToUnsorted100k(benchmark::State& state)
     state.counters["add_per_sort_f"] = median(addMs) / median(sortMs);
     state.counters["ui_gap_ms"] = median(gapMs);
 }
-BENCHMARK(BM_AddLinkToUnsorted100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_AddLinkToUnsorted100k)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(9));
 
 void BM_RemoveLinkFrom100kInto100kTrash(benchmark::State& state)
 {
@@ -227,7 +230,7 @@ void BM_OpenAgain1M(benchmark::State& state)
     state.counters["open_per_wc"] = median(openMs) / median(wcMs);
     state.counters["gap_ms"] = probe.longestMs();
 }
-BENCHMARK(BM_OpenAgain1M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_OpenAgain1M)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchIterations(9));
 
 } // namespace
 

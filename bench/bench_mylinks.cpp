@@ -93,7 +93,8 @@ void BM_ExportVersusSed(benchmark::State& state)
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             longestGap = std::max(longestGap, sinceTick.restart());
-            if (!dialogs.informations().isEmpty())
+            // Any box ends the wait: an error instead of the completion message fails the benchmark.
+            if (!dialogs.shown().isEmpty())
                 loop.quit();
         });
         QElapsedTimer timer;
@@ -103,8 +104,9 @@ void BM_ExportVersusSed(benchmark::State& state)
         tick.start();
         loop.exec();
         const double e = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (dialogs.informations() != QStringList{QStringLiteral("Exporting Process Completed!")}) {
-            state.SkipWithError("the export did not complete");
+        if (dialogs.plains() != QStringList{QStringLiteral("Exporting Process Completed!")}) {
+            const QString shown = dialogs.shown().isEmpty() ? QString() : dialogs.shown().first().text;
+            state.SkipWithError(qPrintable(QStringLiteral("the export did not complete: ") + shown));
             return;
         }
         const QStringList files = QDir(lib.path + QStringLiteral("Output")).entryList(QDir::Files);
@@ -126,7 +128,7 @@ void BM_ExportVersusSed(benchmark::State& state)
     state.counters["library_MB"] = static_cast<double>(lib.bytes) / 1e6;
     state.counters["page_MB"] = static_cast<double>(pageBytes) / 1e6;
 }
-BENCHMARK(BM_ExportVersusSed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ExportVersusSed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchIterations(5));
 
 QVariant evaluate(QWebEngineView* view, const QString& script)
 {
@@ -285,7 +287,7 @@ void BM_PageOpen(benchmark::State& state)
     state.counters["longest_task_after_paint_ms"] = median(task);
     state.counters["longest_gap_after_paint_ms"] = median(gap);
 }
-BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(benchIterations(5));
 
 // A search typed as soon as the tree is drawn (so the first search of a fresh page), timed in the page
 // from the end of the typing pause: until the counts and the first rows are there, and until the last
@@ -388,7 +390,12 @@ void BM_PageSearch(benchmark::State& state)
     state.counters["sort_longest_gap_ms"] = median(sortGap);
     state.SetLabel((word + QStringLiteral(": ") + counts).toStdString());
 }
-BENCHMARK(BM_PageSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PageSearch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(5));
 
 } // namespace
 

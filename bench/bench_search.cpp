@@ -137,7 +137,7 @@ BENCHMARK(BM_SearchVersusGrep)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(10);
+    ->Iterations(benchIterations(10));
 
 // Milliseconds of CPU time used so far by this process (every thread) and by its finished children.
 struct CpuTimes
@@ -235,7 +235,12 @@ void BM_SearchToGrid(benchmark::State& state)
     state.counters["longest_ui_gap_ms"] = static_cast<double>(longestGap);
     state.SetLabel(word.toStdString() + (state.range(0) == 1 ? " (every line)" : ""));
 }
-BENCHMARK(BM_SearchToGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_SearchToGrid)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(7));
 
 // The first search of a fresh process (bench helper `startup_window --search`): the window opens, shows
 // the searcher page, and times the click until the last row is in the grid on screen. grep runs on the
@@ -284,7 +289,7 @@ BENCHMARK(BM_FirstSearchProcess)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(9);
+    ->Iterations(benchIterations(9));
 
 void BM_Grep(benchmark::State& state)
 {

@@ -115,7 +115,7 @@ BENCHMARK(BM_StartUpProcess)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(7);
+    ->Iterations(benchIterations(7));
 
 void BM_StartUpProcessCategoryListUnsorted(benchmark::State& state)
 {
@@ -125,7 +125,7 @@ BENCHMARK(BM_StartUpProcessCategoryListUnsorted)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(9);
+    ->Iterations(benchIterations(9));
 
 // A data folder with one category "Big" of `links` links.
 struct BigCategory
@@ -194,7 +194,7 @@ BENCHMARK(BM_FirstOpenProcess)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(9);
+    ->Iterations(benchIterations(9));
 
 } // namespace
 

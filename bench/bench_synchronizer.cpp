@@ -122,7 +122,10 @@ void BM_CompareVersusWc(benchmark::State& state)
     state.counters["rows"] = both->rowCount();
     state.counters["only_here"] = page.findChild<QListWidget*>(QStringLiteral("lstPrim"))->count();
 }
-BENCHMARK(BM_CompareVersusWc)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_CompareVersusWc)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(10));
 
 void BM_MirrorVersusAwk(benchmark::State& state)
 {
@@ -166,7 +169,10 @@ void BM_MirrorVersusAwk(benchmark::State& state)
     state.counters["merge_per_awk"] = mergeMs / awkMs;
     state.counters["lines_after"] = static_cast<double>(merged);
 }
-BENCHMARK(BM_MirrorVersusAwk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_MirrorVersusAwk)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(10));
 
 // This side's mirror lines and the partner's: the second half of ours (some in another case) and as many
 // of its own.
@@ -254,7 +260,10 @@ void BM_MirrorOnScreenVersusAwkSort(benchmark::State& state)
     state.counters["ui_gap_ms"] = probe.longestMs();
     state.counters["lines_after"] = static_cast<double>(merged);
 }
-BENCHMARK(BM_MirrorOnScreenVersusAwkSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_MirrorOnScreenVersusAwkSort)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(9));
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchIterations.h"
 #include "ToolRun.h"
 
 namespace {
@@ -141,7 +142,10 @@ void BM_EncodeVersusBase64(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EncodeVersusBase64)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_EncodeVersusBase64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(benchIterations(5));
 BENCHMARK(BM_FreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeBytes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,11 +3,13 @@
 # Does nothing when all of them are already present.
 set -euo pipefail
 
+# Pictures are decoded by Qt's image plugins; the JPEG one calls libjpeg (libjpeg62-turbo), which is listed
+# for it. Nothing of ours includes or links libjpeg, so its headers are not needed.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-tools-dev-tools
   qt6-webengine-dev qt6-image-formats-plugins libqt6svg6 libqt6sql6-sqlite libgl-dev
-  zlib1g-dev libjpeg-dev libfreexl-dev libsqlite3-dev libbenchmark-dev libicu-dev
+  zlib1g-dev libjpeg62-turbo libfreexl-dev libsqlite3-dev libbenchmark-dev libicu-dev
   qtkeychain-qt6-dev python3-xlwt clang-format
   xdg-utils git
 )

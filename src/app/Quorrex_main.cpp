@@ -244,7 +244,7 @@ void TQrel::FormCreate()
         pc->setTabVisible(page, false);
     pc->setActivePage(sheet(QStringLiteral("KVSht")));
 
-    // Two-line captions; Qt breaks a caption at a line feed where the old layout used a carriage return.
+    // Two-line captions: Qt breaks a caption at a line feed.
     m_ui->spdKV->setText(QStringLiteral("Quorrel"));
     m_ui->spdLS->setText(QStringLiteral("Link \nSearcher"));
     m_ui->spdLE->setText(QStringLiteral("Link \nExtractor"));

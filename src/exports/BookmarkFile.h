@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exports/HtmlEscape.h"
+#include "exports/HtmlBytes.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 # Category exports: the category page, Internet shortcuts, the bookmark file and Get Script.
 list(APPEND QUORREL_CORE_SOURCES
-  exports/HtmlEscape.h exports/HtmlEscape.cpp
+  exports/HtmlBytes.h exports/HtmlBytes.cpp
   exports/CategoryPage.h exports/CategoryPage.cpp
   exports/FavoriteShortcuts.h exports/FavoriteShortcuts.cpp
   exports/BookmarkFile.h exports/BookmarkFile.cpp

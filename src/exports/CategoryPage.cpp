@@ -1,6 +1,6 @@
 #include "exports/CategoryPage.h"
 
-#include "exports/HtmlEscape.h"
+#include "exports/HtmlBytes.h"
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
 #include "store/LinkStore.h"

@@ -1,6 +1,5 @@
 #include "exports/ScriptGenerator.h"
 
-#include "exports/HtmlEscape.h"
 #include "store/LinkStore.h"
 
 namespace {
@@ -74,8 +73,8 @@ QStringList generate(const QStringList& linkLines, const Options& options)
         const QString name = LinkLine::name(line);
         const QString url = LinkLine::url(line);
         QString out = html && !opensAsLink(url) ? textTemplateFor(options.format) : pattern;
-        out.replace(QStringLiteral("%name%"), html ? HtmlEscape(name) : name);
-        out.replace(QStringLiteral("%url%"), html ? HtmlEscape(url) : url);
+        out.replace(QStringLiteral("%name%"), html ? name.toHtmlEscaped() : name);
+        out.replace(QStringLiteral("%url%"), html ? url.toHtmlEscaped() : url);
         out.replace(QStringLiteral("%num%"),
                     prefix(options.numbering, options.symbol, static_cast<int>(i + 1)));
         script.append(out);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -70,6 +71,25 @@ void keepOpenOnEscape(QDialog* dialog)
 {
     new EventAction(dialog, [](QEvent* event) {
         return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    });
+}
+
+bool EscClear(QLineEdit* Sender, int Key)
+{
+    if (Key != Qt::Key_Escape)
+        return false;
+    Sender->clear();
+    return true;
+}
+
+void installEscClear(QLineEdit* box)
+{
+    static const char* const bound = "escClearBound";
+    if (!box || box->property(bound).toBool())
+        return;
+    box->setProperty(bound, true);
+    new EventAction(box, [box](QEvent* event) {
+        return event->type() == QEvent::KeyPress && EscClear(box, static_cast<QKeyEvent*>(event)->key());
     });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QDialog;
+class QLineEdit;
 class QWidget;
 
 // Commands on the mouse and key events of controls that have no signal for them. Each action runs
@@ -19,5 +20,10 @@ void onHover(QWidget* widget, std::function<void()> enter, std::function<void()>
 
 // Escape no longer closes the dialog: its choice is made with its own buttons.
 void keepOpenOnEscape(QDialog* dialog);
+
+// Esc empties the box that received it; true when the key was Esc (taken), false for other keys.
+bool EscClear(QLineEdit* Sender, int Key);
+// Binds EscClear to a box's key presses. Binding twice is harmless.
+void installEscClear(QLineEdit* box);
 
 } // namespace WidgetEvents

@@ -615,7 +615,8 @@ std::optional<QString> LinkLibraryPage::currentLine() const
 
 void LinkLibraryPage::btnBnSClick()
 {
-    // Ctrl+D reaches here without the button's enabling, so a grid without a link row asks for nothing.
-    if (const std::optional<QString> line = currentLine())
-        emit shareLink(LinkLine::name(*line), LinkLine::url(*line));
+    // Ctrl+D reaches here without the button's enabling: without a link row the window opens with empty
+    // fields, for the user to fill in.
+    const QString line = currentLine().value_or(QString());
+    emit shareLink(LinkLine::name(line), LinkLine::url(line));
 }

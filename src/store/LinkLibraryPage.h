@@ -93,7 +93,7 @@ public:
     void Cut1Click();
     void PasteClick();
     void lstLinkKeyPress(QChar Key);
-    // Asks for the share window of the current link (shareLink); nothing without a link row.
+    // Asks for the share window of the current link (shareLink); with empty fields without a link row.
     void btnBnSClick();
 
     // Copy To and Move To: Sender's "Tag" property chooses the mode (1 Copy To, 0 Move To).

@@ -31,7 +31,7 @@ void openKeyword(const QObject* control, int showMode);
 // sheet, null when there is none.
 QWidget* showSheet(QWidget* from, const QString& name);
 
-// A colour given as the old layout's number: blue, green and red from the high byte down.
+// A colour given as one number with blue in the high byte, then green, then red (0xFF0000 is blue).
 void setTextColor(QWidget* widget, unsigned value);
 void setBackground(QWidget* widget, unsigned value);
 

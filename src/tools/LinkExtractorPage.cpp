@@ -7,6 +7,7 @@
 #include "platform/Modal.h"
 #include "platform/TextFile.h"
 #include "platform/WebView.h"
+#include "platform/WidgetEvents.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkLibrary.h"
 #include "tools/Quorrex_WB.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QStringListModel>
 
@@ -41,23 +41,6 @@ QString countText(qsizetype n)
 {
     return QStringLiteral("[ %1 ]").arg(n);
 }
-
-class EscFilter final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto* box = qobject_cast<QLineEdit*>(watched);
-            if (box && LinkExtractorPage::EscClear(box, static_cast<QKeyEvent*>(event)->key()))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -107,7 +90,7 @@ LinkExtractorPage::LinkExtractorPage(const PageContext& context, QWidget* parent
     on(m_ui->Exclude, &QCheckBox::clicked, &LinkExtractorPage::ExcludeClick);
 
     for (QLineEdit* box : {m_ui->FTE, m_ui->leURL, m_ui->IncText, m_ui->ExcText})
-        installEscClear(box);
+        WidgetEvents::installEscClear(box);
 
     // A run on its own thread takes the options from the page's copy, kept as the controls change.
     for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{
@@ -139,23 +122,6 @@ LinkExtractorPage::LinkExtractorPage(const PageContext& context, QWidget* parent
 LinkExtractorPage::~LinkExtractorPage()
 {
     stopRun();
-}
-
-bool LinkExtractorPage::EscClear(QLineEdit* Sender, int Key)
-{
-    if (Key != Qt::Key_Escape)
-        return false;
-    Sender->clear();
-    return true;
-}
-
-void LinkExtractorPage::installEscClear(QLineEdit* box)
-{
-    static const char* const bound = "escClearBound";
-    if (!box || box->property(bound).toBool())
-        return;
-    box->setProperty(bound, true);
-    box->installEventFilter(new EscFilter(box));
 }
 
 QStringList LinkExtractorPage::resultLines() const

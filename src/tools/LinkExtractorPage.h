@@ -10,7 +10,6 @@
 namespace Ui {
 class LinkExtractorPage;
 }
-class QLineEdit;
 class ExtractResultModel;
 class BackgroundJob;
 
@@ -45,11 +44,6 @@ public:
     QStringList resultLines() const;
     // Adds lines at the end of the result (the web view's links) and shows the new count.
     void appendResult(const QStringList& lines);
-
-    // Esc empties the box that received it; true when the key was Esc (taken), false for other keys.
-    static bool EscClear(QLineEdit* Sender, int Key);
-    // Binds EscClear to a box: the page's own edit boxes and the synchronizer's. Binding twice is harmless.
-    static void installEscClear(QLineEdit* box);
 
 private:
     void setResult(QStringList lines);

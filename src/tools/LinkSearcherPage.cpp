@@ -127,6 +127,6 @@ void LinkSearcherPage::FTargetClick()
     // as name + "=" + URL would never find it.
     if (host->selectShownLine(results()->line(row)))
         return;
-    // Two lines; Qt breaks a message at a line feed where the old box broke at a carriage return.
+    // Two lines: Qt breaks a message at a line feed.
     Dialogs::error(QStringLiteral("Target not Found.\nLink has been moved/removed !"));
 }

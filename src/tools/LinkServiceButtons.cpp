@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kShowNormal = 1;
 
-struct ButtonSpec
+// A button this class connects: its object name, its hint and its handler.
+struct KnownButton
 {
     const char* name;
     const char* hint;
@@ -26,7 +27,7 @@ LinkServiceButtons::LinkServiceButtons(const PageContext& context, const QList<Q
                                        QObject* parent)
     : QObject(parent), m_context(context)
 {
-    const ButtonSpec specs[] = {
+    const KnownButton knownButtons[] = {
         {"btnConvert", "Convert this web page to PDF (PDFMyUrl)", &LinkServiceButtons::btnConvertClick},
         {"btnWTI", "Convert this web page to an image (iWeb2Shot)", &LinkServiceButtons::btnWTIClick},
         {"btnTranslate", "Translate this web page with Google Translate",
@@ -40,14 +41,15 @@ LinkServiceButtons::LinkServiceButtons(const PageContext& context, const QList<Q
         {"btnSTL", "Count the shares of this link (ShareTally)", &LinkServiceButtons::btnSTLClick},
     };
     for (QAbstractButton* button : buttons) {
-        const auto spec = std::find_if(std::begin(specs), std::end(specs), [button](const ButtonSpec& s) {
-            return button->objectName() == QLatin1String(s.name);
-        });
-        if (spec == std::end(specs))
+        const auto known =
+            std::find_if(std::begin(knownButtons), std::end(knownButtons), [button](const KnownButton& k) {
+                return button->objectName() == QLatin1String(k.name);
+            });
+        if (known == std::end(knownButtons))
             continue;
-        button->setToolTip(QLatin1String(spec->hint));
-        if (spec->handler)
-            connect(button, &QAbstractButton::clicked, this, guarded(this, spec->handler));
+        button->setToolTip(QLatin1String(known->hint));
+        if (known->handler)
+            connect(button, &QAbstractButton::clicked, this, guarded(this, known->handler));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
-#include "store/SWSystem.h"
 #include "tools/URLRoutines.h"
 
 #include <QUrl>
@@ -64,14 +63,11 @@ QString LinkServiceAddress(const ServiceEndpoints& endpoints, LinkService servic
 {
     if (service == LinkService::Search) {
         // The name goes as it is, blanks aside: an "&" or "#" in it reaches the search unencoded.
-        if (TrimBlanks(name).isEmpty())
-            return {};
         QString query = name;
         query.replace(QLatin1Char(' '), QLatin1String("%20"));
         return endpoints.endpoint(QStringLiteral("search")) + QStringLiteral("/search?q=") + query;
     }
-    if (TrimBlanks(url).isEmpty())
-        return {};
+    // Whatever the URL holds, empty or blanks included: the service shows the user what it makes of it.
     const QString n = NormalizeURL(url);
     switch (service) {
     case LinkService::Convert:

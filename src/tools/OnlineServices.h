@@ -36,8 +36,8 @@ enum class LinkService
     STL
 };
 
-// The address a library page button opens for the current link (name and URL); empty when its input
-// (the URL, or the name for Search) is empty or blank and nothing opens.
+// The address a library page button opens for the current link (name and URL), whatever the URL (or the
+// name, for Search) holds: an empty URL gives the service's address with an empty link.
 QString LinkServiceAddress(const ServiceEndpoints& endpoints, LinkService service, const QString& name,
                            const QString& url);
 

@@ -6,9 +6,9 @@
 #include "platform/Guarded.h"
 #include "platform/ProcessPriority.h"
 #include "platform/WhilePainting.h"
+#include "platform/WidgetEvents.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
-#include "tools/LinkExtractorPage.h"
 #include "tools/LinkSyncRun.h"
 #include "ui_SynchronizerPage.h"
 
@@ -71,7 +71,7 @@ SynchronizerPage::SynchronizerPage(const PageContext& context, QWidget* parent)
     }
     setColumnWidths(m_ui->lstBoth->horizontalHeader(), {170, 80, 80, 70, 70});
     m_ui->lstBoth->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    LinkExtractorPage::installEscClear(m_ui->SWith);
+    WidgetEvents::installEscClear(m_ui->SWith);
 
     connect(m_ui->SSL, &QPushButton::clicked, this, guarded(this, &SynchronizerPage::SSLClick));
     connect(m_ui->btnCompare, &QPushButton::clicked, this, guarded(this, &SynchronizerPage::btnCompareClick));

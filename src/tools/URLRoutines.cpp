@@ -102,7 +102,7 @@ qsizetype utf8SequenceAt(const unsigned char* data, qsizetype i, qsizetype n)
 }
 
 // Runs of bytes that form UTF-8 are UTF-8; every other byte is read as Windows-1252. Text typed as
-// characters goes in as UTF-8, so only the decoded bytes of an 8-bit escape are read the old way.
+// characters goes in as UTF-8, so only the decoded bytes of an 8-bit escape are read as Windows-1252.
 QString decodeMixed(QByteArrayView bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

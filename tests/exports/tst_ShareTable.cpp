@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QString tablePath()
@@ -17,6 +19,69 @@ QStringList lines(int count, const QString& line)
     for (int i = 0; i < count; ++i)
         all.append(line);
     return all;
+}
+
+// The rows whose path and query stand apart from the common forms (row numbers from 1, in list order).
+struct TellingRow
+{
+    int row;
+    const char* name;
+    const char* pathAndQuery;
+};
+
+// clang-format off
+const TellingRow kTellingRows[] = {
+    {7, "adifni", "/account/bookmark/?bookmark_url=%s"},
+    {12, "Aviary Capture", "/capture?url=%s"},
+    {15, "bit.ly", "/?url=%s"},
+    {16, "BizSugar", "/bizsugarthis.php?url=%s"},
+    {19, "Blogtrottr", "/?subscribe=%s"},
+    {25, "box.net", "/api/1.0/import?import_as=link&url=%s&name=%t&description="},
+    {27, "Camyoo", "/note.html?url=%s"},
+    {31, "COSMiQ", "/lili/my/add?url=%s"},
+    {34, "Deals Plus", "/add.php?ibm=1&url=%s"},
+    {54, "Dropjack", "/submit.php?url=%s"},
+    {57, "Edelight", "/geschenk/neu?purl=%s"},
+    {69, "Farkinda", "/submit?url=%s"},
+    {74, "favlog", "/submit.php?url=%s"},
+    {78, "floss.im", "/index.php?action=newnotice&status_textarea=%t:%20%s"},
+    {80, "Folkd", "/submit/%s"},
+    {86, "Friendsite", "/users/bookmarks/?u=%s"},
+    {90, "fwisp", "/submit.php?url=%s"},
+    {91, "Gabbr", "/submit/?bookurl=%s"},
+    {96, "Good Noows", "/add/?url=%s"},
+    {99, "Google Reader", "/reader/link?url=%s&title=%t&srcTitle={u}"},
+    {105, "Hadash Hot", "/submit.php?url=%s&phase=1"},
+    {109, "HelloTxt", "/?status=%s"},
+    {112, "Hot Bookmark", "/submit.php?url=%s"},
+    {113, "Hotklix", "/?ref=share_this&addurl=%s"},
+    {117, "identi.ca", "/notice/new?status_textarea=%t%20%s"},
+    {124, "Kaevur", "/submit.php?url=%s"},
+    {125, "Kledy", "/submit.php?url=%s"},
+    {128, "Link-a-Gogo", "/go/AddNoPopup?url=%s&title=%t "},
+    {131, "LiveJournal", "/update.bml?subject=%s"},
+    {135, "memori.ru", "/link/?sm=1&u_data[url]=%s"},
+    {139, "Nasza-klasa", "/sledzik?shout=%s"},
+    {147, "PhoneFavs", "/bookmarks?action=add&address=%s&title=%t "},
+    {148, "Plurk", "/m?content=%s&qualifier=shares"},
+    {151, "Pusha", "/posta?url=%s"},
+    {152, "Qzone", "/cgi-bin/qzshare/cgi_qzshare_onekey?url=%s"},
+    {153, "Read It Later", "/save?url=%s&title=%t"},
+    {164, "Stuffpit", "/add.php?produrl=%s"},
+    {168, "Translate with Google", "/translate?hl=en-us&u=%s&sl=auto&tl=en-us"},
+    {169, "Tuenti", "/share?url=%s"},
+    {172, "Twitter", "/home?status=%t%20%s"},
+    {173, "TwitThis", "/twit?url=%s"},
+    {177, "VybraliSME", "/sub.php?url=%s"},
+    {178, "Windows Live", "/quickadd.aspx?marklet=1&mkt=en-us&url=%s&title=%t"},
+    {182, "XING", "/app/user?url=%s&title=%t&op=share"},
+};
+// clang-format on
+
+bool isTellingRow(int row)
+{
+    return std::any_of(std::begin(kTellingRows), std::end(kTellingRows),
+                       [row](const TellingRow& t) { return t.row == row; });
 }
 
 } // namespace
@@ -34,6 +99,12 @@ private slots:
         QCOMPARE(table.at(171).name, QStringLiteral("Twitter"));
         QCOMPARE(table.last().name, QStringLiteral("ZicZac"));
 
+        // The common forms: "url=%s" or "u=%s" as a parameter with the title next to it, other fixed
+        // parameters around them allowed; and an empty last parameter such as "&desc=".
+        static const QRegularExpression urlTitle(QStringLiteral("[?&]url=%s&title=%t(&|$)"));
+        static const QRegularExpression uT(QStringLiteral("[?&]u=%s&t=%t(&|$)"));
+        static const QRegularExpression emptyLast(QStringLiteral("[?&][^?&=]+=$"));
+        int ordinaryUrlTitle = 0, ordinaryUT = 0, endsEmpty = 0;
         QList<int> withTitle, titleFirst, https, blankEnd, literalU;
         for (int i = 0; i < table.size(); ++i) {
             const QString& t = table.at(i).url;
@@ -53,32 +124,32 @@ private slots:
                 blankEnd.append(row);
             if (t.contains(QLatin1String("{u}")))
                 literalU.append(row);
+            if (t.contains(emptyLast))
+                ++endsEmpty;
+            if (!isTellingRow(row)) {
+                ordinaryUrlTitle += t.contains(urlTitle) ? 1 : 0;
+                ordinaryUT += t.contains(uT) ? 1 : 0;
+            }
         }
         QCOMPARE(withTitle.size(), 154);
         QCOMPARE(titleFirst, (QList<int>{78, 117, 172}));
         QCOMPARE(https, (QList<int>{25, 153, 178, 182}));
         QCOMPARE(blankEnd, (QList<int>{128, 147}));
         QCOMPARE(literalU, (QList<int>{99}));
+        QCOMPARE(ordinaryUrlTitle, 102);
+        QCOMPARE(ordinaryUT, 16);
+        QCOMPARE(endsEmpty, 29);
     }
 
-    // clang-format off
     void shippedTableTellingRows_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pathAndQuery");
-        // clang-format off
-        QTest::newRow("in the path") << 80 << "Folkd" << "/submit/%s";
-        QTest::newRow("https first") << 25 << "box.net" << "/api/1.0/import?import_as=link&url=%s&name=%t&description=";
-        QTest::newRow("title first") << 78 << "floss.im" << "/index.php?action=newnotice&status_textarea=%t:%20%s";
-        QTest::newRow("Twitter") << 172 << "Twitter" << "/home?status=%t%20%s";
-        QTest::newRow("Google Reader") << 99 << "Google Reader" << "/reader/link?url=%s&title=%t&srcTitle={u}";
-        QTest::newRow("Link-a-Gogo") << 128 << "Link-a-Gogo" << "/go/AddNoPopup?url=%s&title=%t ";
-        QTest::newRow("memori") << 135 << "memori.ru" << "/link/?sm=1&u_data[url]=%s";
-        QTest::newRow("XING") << 182 << "XING" << "/app/user?url=%s&title=%t&op=share";
-        // clang-format on
+        for (const TellingRow& t : kTellingRows)
+            QTest::addRow("%d %s", t.row, t.name)
+                << t.row << QString::fromUtf8(t.name) << QString::fromUtf8(t.pathAndQuery);
     }
-    // clang-format on
 
     void shippedTableTellingRows()
     {

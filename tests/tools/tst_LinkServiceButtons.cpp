@@ -68,6 +68,50 @@ private slots:
         QVERIFY(!library.page->w(qPrintable(button))->toolTip().isEmpty());
     }
 
+    // clang-format off
+    void emptyOrBlankUrl_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("expected");
+        const ServiceEndpoints& e = ServiceData::endpoints();
+        const QString blanks = QStringLiteral("http://%20%20%20");
+        // clang-format off
+        QTest::newRow("btnConvert, empty") << "btnConvert" << "Empty=" << QStringList{e.endpoint("pdf") + "?url="};
+        QTest::newRow("btnConvert, three blanks") << "btnConvert" << "Blank=   " << QStringList{e.endpoint("pdf") + "?url=" + blanks};
+        QTest::newRow("btnWTI, empty") << "btnWTI" << "Empty=" << QStringList{e.endpoint("iweb2shot") + "/iWeb2Shot?url="};
+        QTest::newRow("btnWTI, three blanks") << "btnWTI" << "Blank=   "
+            << QStringList{e.endpoint("iweb2shot") + "/iWeb2Shot?url=http%3A%2F%2F%2520%2520%2520"};
+        QTest::newRow("btnTranslate, empty") << "btnTranslate" << "Empty="
+            << QStringList{e.endpoint("translate") + "/translate?js=n&prev=_t&hl=en&ie=UTF-8&layout=2&eotf=1&sl=auto&tl=en&u="};
+        QTest::newRow("btnView, empty") << "btnView" << "Empty=" << QStringList{e.endpoint("viewer") + "/viewer?url="};
+        QTest::newRow("btnQR, three blanks") << "btnQR" << "Blank=   "
+            << QStringList{e.endpoint("charts") + "/chart?cht=qr&chs=150x150&chl=" + blanks};
+        QTest::newRow("btnSTL, empty") << "btnSTL" << "Empty=" << QStringList{e.endpoint("sharetally") + "/bookmarklet.php?url="};
+        QTest::newRow("btnSearch, empty name") << "btnSearch" << "=a.example" << QStringList{e.endpoint("search") + "/search?q="};
+        QTest::newRow("btnshorten, empty: nothing") << "btnshorten" << "Empty=" << QStringList{};
+        QTest::newRow("btnshorten, three blanks: nothing") << "btnshorten" << "Blank=   " << QStringList{};
+        // clang-format on
+    }
+    // clang-format on
+
+    void emptyOrBlankUrl()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, line);
+        QFETCH(QStringList, expected);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {QStringLiteral("News")});
+        folder.writeLines(QStringLiteral("Link/News.dat"), {line});
+        Page page(folder);
+        page.selectCategory(QStringLiteral("News"));
+        page.selectRow(0);
+        QVERIFY(page.enabled(qPrintable(button)));
+        Shell::Recorder shell;
+        page.click(qPrintable(button));
+        QCOMPARE(shell.addresses(), expected);
+    }
+
     void shareButtonOpensTheWindowWithNameAndUrl()
     {
         Library library;
@@ -85,6 +129,38 @@ private slots:
         library.page->key("lstLink", Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(hook.count(), 2);
         QCOMPARE(title, QStringLiteral("Two"));
+    }
+
+    // clang-format off
+    void ctrlDWithoutALinkRowOpensAnEmptyShareWindow_data()
+    {
+        QTest::addColumn<QString>("category");
+        // clang-format off
+        QTest::newRow("a category without links") << "Empty";
+        QTest::newRow("no category chosen") << "";
+        // clang-format on
+    }
+    // clang-format on
+
+    void ctrlDWithoutALinkRowOpensAnEmptyShareWindow()
+    {
+        QFETCH(QString, category);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {QStringLiteral("Empty")});
+        folder.writeLines(QStringLiteral("Link/Empty.dat"), {});
+        Page page(folder);
+        if (!category.isEmpty())
+            page.selectCategory(category);
+        QVERIFY(!page.enabled("btnBnS"));
+        QString title = QStringLiteral("unset"), url = QStringLiteral("unset");
+        Modal::Hook hook([&](QDialog& dialog) {
+            title = child<QLineEdit>(&dialog, QStringLiteral("txtTitle"))->text();
+            url = child<QLineEdit>(&dialog, QStringLiteral("txtUTS"))->text();
+        });
+        page.key("lstLink", Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(hook.count(), 1);
+        QCOMPARE(title, QString());
+        QCOMPARE(url, QString());
     }
 };
 

@@ -36,9 +36,16 @@ private slots:
         QTest::newRow("btnView") << LinkService::View << "N" << "a b" << "viewer" << "/viewer?url=http://a%20b";
         QTest::newRow("btnQR") << LinkService::QR << "N" << "ftp.a.example" << "charts" << "/chart?cht=qr&chs=150x150&chl=ftp://ftp.a.example";
         QTest::newRow("btnSTL") << LinkService::STL << "N" << "a.example" << "sharetally" << "/bookmarklet.php?url=http://a.example";
-        QTest::newRow("empty URL opens nothing") << LinkService::QR << "N" << "" << "" << "";
-        QTest::newRow("blank URL opens nothing") << LinkService::Convert << "N" << "  " << "" << "";
-        QTest::newRow("search with an empty name") << LinkService::Search << "" << "a.example" << "" << "";
+        QTest::newRow("btnConvert, empty URL") << LinkService::Convert << "N" << "" << "pdf" << "?url=";
+        QTest::newRow("btnConvert, three blanks") << LinkService::Convert << "N" << "   " << "pdf" << "?url=http://%20%20%20";
+        QTest::newRow("btnWTI, empty URL") << LinkService::WTI << "N" << "" << "iweb2shot" << "/iWeb2Shot?url=";
+        QTest::newRow("btnWTI, one blank") << LinkService::WTI << "N" << " " << "iweb2shot" << "/iWeb2Shot?url=http%3A%2F%2F%2520";
+        QTest::newRow("btnTranslate, empty URL") << LinkService::Translate << "N" << "" << "translate" << QString(kTranslate);
+        QTest::newRow("btnView, empty URL") << LinkService::View << "N" << "" << "viewer" << "/viewer?url=";
+        QTest::newRow("btnQR, empty URL") << LinkService::QR << "N" << "" << "charts" << "/chart?cht=qr&chs=150x150&chl=";
+        QTest::newRow("btnSTL, tab") << LinkService::STL << "N" << "\t" << "sharetally" << "/bookmarklet.php?url=http://\t";
+        QTest::newRow("btnSearch, empty name") << LinkService::Search << "" << "a.example" << "search" << "/search?q=";
+        QTest::newRow("btnSearch, two blanks") << LinkService::Search << "  " << "a.example" << "search" << "/search?q=%20%20";
         // clang-format on
     }
     // clang-format on

@@ -89,6 +89,8 @@ private slots:
         QTest::newRow("DEL") << "\x7f"
                              << "%7F";
         QTest::newRow("non-ASCII as UTF-8 bytes") << QStringLiteral("é€") << "%C3%A9%E2%82%AC";
+        // As the program writes such a text to its files; QString::toUtf8 would give "?" instead.
+        QTest::newRow("lone surrogate as U+FFFD") << QString(QChar(0xD800)) + "a" << "%EF%BF%BDa";
         QTest::newRow("line break") << "a\r\nb"
                                     << "a%0D%0Ab";
     }

@@ -1,4 +1,4 @@
-#include "exports/HtmlEscape.h"
+#include "exports/HtmlBytes.h"
 
 #include "platform/MemoryHints.h"
 
@@ -12,41 +12,6 @@ bool needsEscape(char16_t c)
 }
 
 } // namespace
-
-QString HtmlEscape(const QString& text)
-{
-    // Most names hold none of the four: hand back the shared text without copying it.
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype first = 0;
-    while (first < size && !needsEscape(data[first].unicode()))
-        ++first;
-    if (first == size)
-        return text;
-
-    QString out;
-    out.reserve(size + 16);
-    out.append(data, first);
-    for (qsizetype i = first; i < size; ++i) {
-        switch (data[i].unicode()) {
-        case u'&':
-            out.append(QLatin1String("&amp;"));
-            break;
-        case u'<':
-            out.append(QLatin1String("&lt;"));
-            break;
-        case u'>':
-            out.append(QLatin1String("&gt;"));
-            break;
-        case u'"':
-            out.append(QLatin1String("&quot;"));
-            break;
-        default:
-            out.append(data[i]);
-        }
-    }
-    return out;
-}
 
 void HtmlBytes::reserveMore(qsizetype bytes)
 {
