@@ -1,18 +1,22 @@
 #include "store/SWSystem.h"
 
 #include "platform/AppError.h"
-#include "platform/FileNames.h"
+#include "platform/SaveFile.h"
+#include "platform/TempFolder.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,7 +95,7 @@ void RunProcess(const QString& program, const QStringList& arguments, bool wait)
 
 QString GetTempDir()
 {
-    return FileNames::withSeparator(QDir::tempPath());
+    return TempFolder::path();
 }
 
 QString RemoveFileExt(const QString& fileName)
@@ -107,35 +111,46 @@ QString RemoveFileExt(const QString& fileName)
     return fileName.left(dot);
 }
 
+AppError CopyFailed(int code, const QString& target)
+{
+    return AppError(
+        QStringLiteral("Copy Failed (%1): %2\n%3").arg(code).arg(target, AppError::systemText(code)));
+}
+
 void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = source.toStdString();
-    const fs::path to = target.toStdString();
-    const auto fail = [&target](int code) {
-        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
-    };
-    std::error_code ec;
-    if (!fs::is_regular_file(from, ec))
-        fail(ec ? ec.value() : ENOENT);
-    if (fs::exists(to, ec) && !overwrite)
+    const auto fail = [&target](int code) { throw CopyFailed(code, target); };
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        fail(errno);
+    const auto closeSource = qScopeGuard([in] { ::close(in); });
+    struct stat info = {};
+    if (::fstat(in, &info) != 0)
+        fail(errno);
+    if (!S_ISREG(info.st_mode))
+        fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    if (QFileInfo::exists(target) && !overwrite)
         fail(EEXIST);
-    // Copy beside the target, then put it in place: a failed copy never leaves half a file behind.
-    fs::path temp = to;
-    temp += ".quorrel-copy";
-    fs::remove(temp, ec);
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
-        const int code = ec.value();
-        fs::remove(temp, ec);
-        fail(code);
+    // Copied beside the target, then put in place: a failed copy never leaves half a file behind, and a
+    // link under the target's name is replaced, not written through.
+    SaveFile copy(target, SaveFile::Links::Replace);
+    if (!copy.open(info.st_mode & 0777))
+        fail(copy.error());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (got == 0)
+            break;
+        if (!copy.write(QByteArrayView(buffer.constData(), got)))
+            fail(copy.error());
     }
-    fs::rename(temp, to, ec);
-    if (ec) {
-        const int code = ec.value();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        fail(code);
-    }
+    if (!copy.commit())
+        fail(copy.error());
 }
 
 } // namespace SWSystem

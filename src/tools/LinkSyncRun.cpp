@@ -123,7 +123,7 @@ void LinkSyncRun::copy(Side from, const QString& name)
     if (!code && from == Side::Secondary && QFileInfo(source).isSymLink())
         code = ELOOP;
     if (code)
-        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
+        throw SWSystem::CopyFailed(code, target);
     SWSystem::CopyFileOrRaise(source, target, true);
 }
 

@@ -223,6 +223,26 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("f.dat")), written);
     }
 
+    // A working file or an export in a folder that others can reach: a link under its name, a file or
+    // a link of someone else's, is replaced and never written through.
+    void replaceFileNeverWritesThroughALink()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("precious.txt"), "precious");
+        const QString path = folder.file(QStringLiteral("work.txt"));
+        QVERIFY(QFile::link(folder.file(QStringLiteral("precious.txt")), path));
+        TextFile::replaceFile(path, {QByteArrayView("a"), QByteArrayView("b")},
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QCOMPARE(folder.read(QStringLiteral("precious.txt")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(folder.read(QStringLiteral("work.txt")), QByteArray("ab"));
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0604));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"precious.txt", "work.txt"}));
+    }
+
     // A Windows file written back unchanged keeps every byte; its last line gains the line end it lacked.
     void windowsFileRoundTrips()
     {

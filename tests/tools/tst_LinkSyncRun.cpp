@@ -14,6 +14,12 @@ namespace {
 const auto P = Side::Primary;
 const auto S = Side::Secondary;
 
+// The error of a copy that failed with the code: the code and the system's text for it.
+QString copyFailed(int code, const QString& target)
+{
+    return QStringLiteral("Copy Failed (%1): %2\n%3").arg(code).arg(target, AppError::systemText(code));
+}
+
 // The error text of the run, or empty when it ended well.
 QString runAll(LinkSyncRun& run, const QList<Action>& actions)
 {
@@ -108,7 +114,7 @@ private slots:
                                            {K::Settle, S, "Lacks"},
                                            {K::Copy, P, "Lacks"},
                                            {K::Settle, S, "Never"}});
-        QCOMPARE(error, QStringLiteral("Copy Failed (%1): %2").arg(ENOENT).arg(there.file("Link/Lacks.dat")));
+        QCOMPARE(error, copyFailed(ENOENT, there.file("Link/Lacks.dat")));
         QCOMPARE(there.readLines(QStringLiteral("Link/Has.dat")), QStringList{"h=1"});
         QCOMPARE(there.readLines(QStringLiteral("Category.dat")), (QStringList{"Has", "Lacks"}));
     }
@@ -122,8 +128,7 @@ private slots:
         const QString target = there.file(QStringLiteral("Link/N.dat"));
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser);
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
-        QCOMPARE(runAll(run, {{K::Copy, P, "N"}}),
-                 QStringLiteral("Copy Failed (%1): %2").arg(EACCES).arg(target));
+        QCOMPARE(runAll(run, {{K::Copy, P, "N"}}), copyFailed(EACCES, target));
         QCOMPARE(there.readLines(QStringLiteral("Link/N.dat")), QStringList{"old=1"});
         QVERIFY(runAll(run, {{K::Merge, P, "N"}}).startsWith(QStringLiteral("Cannot create file")));
         QCOMPARE(there.readLines(QStringLiteral("Link/N.dat")), QStringList{"old=1"});
@@ -180,9 +185,10 @@ private slots:
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
         for (const Action& step : QList<Action>{{K::Merge, P, "A"}, {K::Settle, S, "A"}})
             QVERIFY(runAll(run, {step}).startsWith(QStringLiteral("Cannot create file")));
-        const QString refused = QStringLiteral("Copy Failed (%1): ").arg(ELOOP);
-        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}), refused + there.file(QStringLiteral("Link/A.dat")));
-        QCOMPARE(runAll(run, {{K::Copy, S, "A"}}), refused + here.file(QStringLiteral("Link/A.dat")));
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}),
+                 copyFailed(ELOOP, there.file(QStringLiteral("Link/A.dat"))));
+        QCOMPARE(runAll(run, {{K::Copy, S, "A"}}),
+                 copyFailed(ELOOP, here.file(QStringLiteral("Link/A.dat"))));
         QCOMPARE(outside.readLines(QStringLiteral("victim.txt")), QStringList{"keep"});
         QCOMPARE(here.readLines(QStringLiteral("Link/A.dat")), QStringList{"a=1"});
     }
@@ -196,9 +202,8 @@ private slots:
         here.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
         QVERIFY(QFile::link(outside.path(), there.file(QStringLiteral("Link"))));
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
-        QCOMPARE(
-            runAll(run, {{K::Copy, P, "A"}}),
-            QStringLiteral("Copy Failed (%1): %2").arg(EXDEV).arg(there.file(QStringLiteral("Link/A.dat"))));
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}),
+                 copyFailed(EXDEV, there.file(QStringLiteral("Link/A.dat"))));
         QVERIFY(runAll(run, {{K::Merge, P, "A"}}).startsWith(QStringLiteral("Cannot create file")));
         QVERIFY(QDir(outside.path()).isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "store/LinkLibrary.h"
@@ -322,8 +323,8 @@ private slots:
         f.compareWith(f.there());
         f.click("Button4");
         f.click("btnSync");
-        QCOMPARE(f.dialogs.errors(),
-                 QStringList{QStringLiteral("Copy Failed (2): %1Link/Lacks.dat").arg(f.there())});
+        QCOMPARE(f.dialogs.errors(), QStringList{QStringLiteral("Copy Failed (2): %1Link/Lacks.dat\n%2")
+                                                     .arg(f.there(), AppError::systemText(ENOENT))});
         QVERIFY(f.dialogs.informations().isEmpty());
         QCOMPARE(f.read(f.there() + "Link/Mine.dat"), QStringList{"m=1"});
         QVERIFY(!QFileInfo::exists(f.there() + "Link/Zed.dat"));
