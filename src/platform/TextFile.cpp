@@ -211,6 +211,10 @@ QByteArray encodeLines(const QStringList& lines, const Format& format)
         }
         bytes.append("\r\n", 2);
     }
+    // 8-bit bytes that happen to be valid UTF-8 throughout would read back as UTF-8 ("Ã©" as "é"): the
+    // lines keep how they read only in UTF-8.
+    if (eightBit && encodingOf(bytes) == Encoding::Utf8 && !isAscii(bytes))
+        return encodeLines(lines, Format{Encoding::Utf8});
     return bytes;
 }
 

@@ -76,7 +76,8 @@ QString fromWindows1252(QByteArrayView bytes);
 QChar fromWindows1252(unsigned char byte);
 QStringList splitLines(const QString& text);
 QByteArray encodeLines(const QStringList& lines);
-// In the format's encoding when every character fits, else in UTF-8.
+// In the format's encoding when every character fits and the 8-bit bytes would read back as 8-bit text,
+// else in UTF-8.
 QByteArray encodeLines(const QStringList& lines, const Format& format);
 
 // Atomic whole-file write of raw bytes (same error as writeLines). A symbolic link under the name is
