@@ -286,6 +286,7 @@ void SynchronizerPage::startRun(const QList<LinkSync::Action>& steps, int positi
             LinkSyncRun run{LinkStore(primary), LinkStore(secondary)};
             run.performAll(steps);
             outcome.skipped = run.skipped();
+            outcome.notMerged = run.notMerged();
         } catch (const AppError& error) {
             outcome.failure = error.message();
         } catch (const std::exception& error) {
@@ -312,6 +313,12 @@ void SynchronizerPage::endRun(quint64 generation, const RunOutcome& outcome)
             Dialogs::error(QStringLiteral("These categories were not synchronized: their names hold "
                                           "characters that file names forbid.\n\n") +
                            outcome.skipped.join(QLatin1Char('\n')));
+        }
+        if (!outcome.notMerged.isEmpty()) {
+            Dialogs::error(QStringLiteral("These categories were not mirrored: one side holds them in files "
+                                          "whose names differ only in letter case, and one of those files "
+                                          "was already merged with the other side's file.\n\n") +
+                           outcome.notMerged.join(QLatin1Char('\n')));
         }
     }
     // The list is read again also after a failed run: names may have been added before the failure.

@@ -52,6 +52,7 @@ private:
     {
         QString failure;
         QStringList skipped;
+        QStringList notMerged;
     };
     class InputHold;
 

@@ -148,6 +148,50 @@ private slots:
         QVERIFY(!there.exists(QStringLiteral("Link/News.dat")));
     }
 
+    // Two link files whose names differ only in letter case, made by hand: each side's file of a row is
+    // the one its own list spells exactly, and a file the partner lacks in that spelling stays apart.
+    void mirroringPairsTheExactSpellings()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Category.dat"), {"News", "news", "Work"});
+        here.writeLines(QStringLiteral("Link/News.dat"), {"big=1"});
+        here.writeLines(QStringLiteral("Link/news.dat"), {"small=1"});
+        here.writeLines(QStringLiteral("Link/Work.dat"), {"w=1"});
+        there.writeLines(QStringLiteral("Category.dat"), {"news", "WORK"});
+        there.writeLines(QStringLiteral("Link/news.dat"), {"theirs=1"});
+        there.writeLines(QStringLiteral("Link/WORK.dat"), {"v=1"});
+        const LinkSync::Comparison rows = LinkSync::compare(LinkStore(here.path()), LinkStore(there.path()));
+        QCOMPARE(rows.both.size(), 2);
+        QCOMPARE(rows.both.at(0).linksP, 1);
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, LinkSync::plan({}, {}, rows.both, LinkSync::Mode::Mirror, {})), QString());
+        QCOMPARE(here.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "theirs=1"}));
+        QCOMPARE(there.readLines(QStringLiteral("Link/news.dat")), (QStringList{"theirs=1", "small=1"}));
+        QCOMPARE(here.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
+        QCOMPARE(here.readLines(QStringLiteral("Link/Work.dat")), (QStringList{"w=1", "v=1"}));
+        QCOMPARE(there.readLines(QStringLiteral("Link/WORK.dat")), (QStringList{"v=1", "w=1"}));
+        QVERIFY(!there.exists(QStringLiteral("Link/Work.dat")));
+    }
+
+    // Whatever the steps, a file is merged with one file of the other side only: two files of one side
+    // never reach each other through the partner's file. The step refused is named at the end.
+    void neverMergesTwoFilesOfOneSideIntoEachOther()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Link/news.dat"), {"small=1"});
+        here.writeLines(QStringLiteral("Link/News.dat"), {"big=1"});
+        there.writeLines(QStringLiteral("Link/news.dat"), {"theirs=1"});
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, {{K::Merge, P, "news"}, {K::Merge, P, "News"}, {K::Merge, P, "news"}}),
+                 QString());
+        QCOMPARE(run.notMerged(), QStringList{"News"});
+        QCOMPARE(here.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
+        QCOMPARE(here.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "theirs=1"}));
+        QCOMPARE(there.readLines(QStringLiteral("Link/news.dat")), (QStringList{"theirs=1", "small=1"}));
+    }
+
     void mergingNeedsTheLinkFolders()
     {
         TestFolder here;
