@@ -18,6 +18,7 @@ LinkLibrary::~LinkLibrary() = default;
 void LinkLibrary::setDataFolder(const QString& dataPath)
 {
     m_store = LinkStore(dataPath);
+    m_store.removeLeftovers();
 }
 
 const QStringList& LinkLibrary::categories() const

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/UserRegistry.h"
 #include "store/SWSystem.h"
@@ -140,6 +141,49 @@ QStringList LinkStore::linkFileNames() const
     if (hasDataFolder())
         ListFilesNoExt(linkFolder(), QStringLiteral("*.dat"), names);
     return names;
+}
+
+namespace {
+
+// Removes from the folder every file whose name `isLeftover` takes for one of the program's own
+// temporaries, unless a save still holds it.
+template <typename IsLeftover> void removeLeftoversIn(const QString& folder, IsLeftover isLeftover)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.quorrel-save-*"), QStringLiteral("*.quorrel-copy")},
+                      QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& name : names) {
+        if (isLeftover(QStringView(name)))
+            SaveFile::removeLeftover(dir.filePath(name));
+    }
+}
+
+bool isLinkFileName(QStringView name)
+{
+    return name.size() > 4 && name.endsWith(QLatin1StringView(".dat"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void LinkStore::removeLeftovers() const
+{
+    if (!hasDataFolder())
+        return;
+    removeLeftoversIn(m_dataPath, [](QStringView name) {
+        const QStringView saved = SaveFile::savedName(name);
+        return saved == QLatin1StringView("Category.dat") || saved == QLatin1StringView("Quorrex.ini");
+    });
+    // Link files are saved as SaveFile saves; an earlier copy of the program copied a partner's link file
+    // in under the name + ".quorrel-copy".
+    const auto inCategoryFolder = [](QStringView name) {
+        constexpr QLatin1StringView copyMark(".quorrel-copy");
+        if (name.endsWith(copyMark))
+            return isLinkFileName(name.chopped(copyMark.size()));
+        return isLinkFileName(SaveFile::savedName(name));
+    };
+    removeLeftoversIn(linkFolder(), inCategoryFolder);
+    removeLeftoversIn(trashFolder(), inCategoryFolder);
 }
 
 namespace LinkLine {

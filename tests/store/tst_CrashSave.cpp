@@ -1,5 +1,6 @@
 // A process killed at any moment of its saves leaves every file as one whole version and no link lost.
 #include "common/TestSupport.h"
+#include "store/LinkStore.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -62,6 +63,14 @@ private slots:
         }
         // The kills fell inside the loop: links were added between them.
         QVERIFY(highest > 50);
+        // What the kills left beside the files goes when the folder is opened next.
+        LinkStore(folder.path()).removeLeftovers();
+        const auto files = [&folder](const QString& sub) {
+            return QDir(folder.file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
+        QCOMPARE(files(QString()), (QStringList{"Category.dat", "Quorrex.ini"}));
+        QCOMPARE(files(QStringLiteral("Link")), QStringList{"News.dat"});
+        QCOMPARE(files(QStringLiteral("Trash")), QStringList{"News.dat"});
     }
 };
 
