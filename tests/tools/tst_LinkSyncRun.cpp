@@ -175,21 +175,32 @@ private slots:
     }
 
     // Whatever the steps, a file is merged with one file of the other side only: two files of one side
-    // never reach each other through the partner's file. The step refused is named at the end.
+    // never reach each other through the other side's file. The step refused is named at the end.
+    void neverMergesTwoFilesOfOneSideIntoEachOther_data()
+    {
+        QTest::addColumn<bool>("twoFilesHere");
+        QTest::newRow("two files on this side") << true;
+        QTest::newRow("two files on the partner's side") << false;
+    }
     void neverMergesTwoFilesOfOneSideIntoEachOther()
     {
+        QFETCH(bool, twoFilesHere);
         TestFolder here;
         TestFolder there;
-        here.writeLines(QStringLiteral("Link/news.dat"), {"small=1"});
-        here.writeLines(QStringLiteral("Link/News.dat"), {"big=1"});
-        there.writeLines(QStringLiteral("Link/news.dat"), {"theirs=1"});
+        TestFolder& two = twoFilesHere ? here : there;
+        TestFolder& one = twoFilesHere ? there : here;
+        two.writeLines(QStringLiteral("Link/news.dat"), {"small=1"});
+        two.writeLines(QStringLiteral("Link/News.dat"), {"big=1"});
+        one.writeLines(QStringLiteral("Link/news.dat"), {"other=1"});
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
-        QCOMPARE(runAll(run, {{K::Merge, P, "news"}, {K::Merge, P, "News"}, {K::Merge, P, "news"}}),
-                 QString());
-        QCOMPARE(run.notMerged(), QStringList{"News"});
-        QCOMPARE(here.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
-        QCOMPARE(here.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "theirs=1"}));
-        QCOMPARE(there.readLines(QStringLiteral("Link/news.dat")), (QStringList{"theirs=1", "small=1"}));
+        // The second step pairs the one side's file with the other of the two.
+        const Action second =
+            twoFilesHere ? Action{K::Merge, P, "News"} : Action{K::Merge, P, "news", "News"};
+        QCOMPARE(runAll(run, {{K::Merge, P, "news"}, second, {K::Merge, P, "news"}}), QString());
+        QCOMPARE(run.notMerged(), QStringList{second.name});
+        QCOMPARE(two.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
+        QCOMPARE(two.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "other=1"}));
+        QCOMPARE(one.readLines(QStringLiteral("Link/news.dat")), (QStringList{"other=1", "small=1"}));
     }
 
     void mergingNeedsTheLinkFolders()
