@@ -149,13 +149,9 @@ namespace {
 // temporaries, unless a save still holds it.
 template <typename IsLeftover> void removeLeftoversIn(const QString& folder, IsLeftover isLeftover)
 {
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.quorrel-save-*"), QStringLiteral("*.quorrel-copy")},
-                      QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& name : names) {
+    for (const QString& name : FileNames::namesContaining(folder, ".quorrel-")) {
         if (isLeftover(QStringView(name)))
-            SaveFile::removeLeftover(dir.filePath(name));
+            SaveFile::removeLeftover(FileNames::withSeparator(folder) + name);
     }
 }
 
