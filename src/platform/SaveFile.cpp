@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -162,6 +163,38 @@ bool SaveFile::commit(Sync sync)
     m_fd = -1;
     m_tempName.clear();
     return true;
+}
+
+int SaveFile::copy(const QString& source, const QString& target, bool overwrite)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const auto closeSource = qScopeGuard([in] { ::close(in); });
+    struct stat info = {};
+    if (::fstat(in, &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (QFileInfo::exists(target) && !overwrite)
+        return EEXIST;
+    SaveFile copy(target, Links::Replace);
+    if (!copy.open(info.st_mode & 0777))
+        return copy.error();
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            break;
+        if (!copy.write(QByteArrayView(buffer.constData(), got)))
+            return copy.error();
+    }
+    return copy.commit() ? 0 : copy.error();
 }
 
 QStringView SaveFile::savedName(QStringView name)

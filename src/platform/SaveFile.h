@@ -53,6 +53,11 @@ public:
     // The file that is replaced: the path, or where its links lead.
     const QString& target() const { return m_target; }
 
+    // Copies the regular file at source to target the same way (a link under the target's name is
+    // replaced; the copy gets the source's permissions); an existing target is replaced only with
+    // overwrite. Returns 0, or the errno value of the step that failed; the target then stays as it was.
+    static int copy(const QString& source, const QString& target, bool overwrite);
+
     // For a name that this class gives a file while it is saved, the name of the file saved; else empty.
     static QStringView savedName(QStringView name);
     // Removes the file at path when it is a plain file of this user that no save holds (a save cut short

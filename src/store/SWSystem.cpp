@@ -6,17 +6,12 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -119,38 +114,10 @@ AppError CopyFailed(int code, const QString& target)
 
 void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite)
 {
-    const auto fail = [&target](int code) { throw CopyFailed(code, target); };
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        fail(errno);
-    const auto closeSource = qScopeGuard([in] { ::close(in); });
-    struct stat info = {};
-    if (::fstat(in, &info) != 0)
-        fail(errno);
-    if (!S_ISREG(info.st_mode))
-        fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    if (QFileInfo::exists(target) && !overwrite)
-        fail(EEXIST);
     // Copied beside the target, then put in place: a failed copy never leaves half a file behind, and a
     // link under the target's name is replaced, not written through.
-    SaveFile copy(target, SaveFile::Links::Replace);
-    if (!copy.open(info.st_mode & 0777))
-        fail(copy.error());
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        if (got == 0)
-            break;
-        if (!copy.write(QByteArrayView(buffer.constData(), got)))
-            fail(copy.error());
-    }
-    if (!copy.commit())
-        fail(copy.error());
+    if (const int code = SaveFile::copy(source, target, overwrite))
+        throw CopyFailed(code, target);
 }
 
 } // namespace SWSystem
