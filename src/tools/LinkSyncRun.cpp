@@ -155,7 +155,8 @@ void LinkSyncRun::mergeFiles(const Action& action)
     const auto secondaryPaired = m_mergedWith[1].constFind(secondaryId);
     if ((primaryPaired != m_mergedWith[0].cend() && *primaryPaired != secondaryId) ||
         (secondaryPaired != m_mergedWith[1].cend() && *secondaryPaired != primaryId)) {
-        m_notMerged.append(action.name);
+        // Named as the partner spells it: a second listing there is what makes such a row.
+        m_notMerged.append(action.nameOn(Side::Secondary));
         return;
     }
     checkTarget(Side::Primary, primaryFile);

@@ -24,7 +24,7 @@ public:
     const QStringList& skipped() const { return m_skipped; }
     // The names not mirrored because a file of theirs was merged with another file of the other side
     // earlier in the run (names that differ only in letter case on one side): a run never merges two
-    // files of one side into each other. Nothing was written for them.
+    // files of one side into each other. Nothing was written for them. Named as the partner spells them.
     const QStringList& notMerged() const { return m_notMerged; }
 
 private:

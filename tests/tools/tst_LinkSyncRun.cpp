@@ -197,7 +197,7 @@ private slots:
         const Action second =
             twoFilesHere ? Action{K::Merge, P, "News"} : Action{K::Merge, P, "news", "News"};
         QCOMPARE(runAll(run, {{K::Merge, P, "news"}, second, {K::Merge, P, "news"}}), QString());
-        QCOMPARE(run.notMerged(), QStringList{second.name});
+        QCOMPARE(run.notMerged(), QStringList{second.nameOn(S)});
         QCOMPARE(two.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
         QCOMPARE(two.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "other=1"}));
         QCOMPARE(one.readLines(QStringLiteral("Link/news.dat")), (QStringList{"other=1", "small=1"}));
