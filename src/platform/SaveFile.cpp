@@ -94,8 +94,15 @@ bool SaveFile::open(std::optional<mode_t> permissions)
         m_permissions = replaced.st_mode & 0777;
     // A file that gets its bits at the end is nobody else's to read until then.
     const mode_t createMode = m_permissions ? 0600 : 0666;
+    // The file's name and the mark may be too long a name where the file's own name is long.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.first(slash + 1);
+    const QByteArray base = target.sliced(slash + 1);
+    const long longest = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    const bool withName = longest <= 0 || base.size() + kSaveMark.size() + kRandomLength <= longest;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = target + QByteArrayView(kSaveMark.data(), kSaveMark.size()) + randomSuffix();
+        const QByteArray name = (withName ? target : folder) +
+                                QByteArrayView(kSaveMark.data(), kSaveMark.size()) + randomSuffix();
         const int fd =
             ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         if (fd < 0) {
@@ -197,12 +204,12 @@ int SaveFile::copy(const QString& source, const QString& target, bool overwrite)
     return copy.commit() ? 0 : copy.error();
 }
 
-QStringView SaveFile::savedName(QStringView name)
+std::optional<QStringView> SaveFile::savedName(QStringView name)
 {
     const qsizetype mark = name.size() - kRandomLength - kSaveMark.size();
-    if (mark < 1 || name.sliced(mark, kSaveMark.size()) != kSaveMark ||
+    if (mark < 0 || name.sliced(mark, kSaveMark.size()) != kSaveMark ||
         !std::all_of(name.end() - kRandomLength, name.end(), isRandomChar))
-        return {};
+        return std::nullopt;
     return name.first(mark);
 }
 

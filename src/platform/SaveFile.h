@@ -10,9 +10,9 @@
 // A whole file written under a name of its own beside the file and renamed over it at the end: a reader
 // sees the old file or the new one, never a part, and a save that fails or is abandoned leaves the old
 // file as it was. The name it takes meanwhile is the file's name, ".quorrel-save-" and six random
-// letters or digits, created only where nothing stands (never through a link) and locked while the save
-// lasts, so that a later start can tell a save cut short by a kill from one under way and remove only
-// the first (removeLeftover).
+// letters or digits (without the file's name where that would be too long a name), created only where
+// nothing stands (never through a link) and locked while the save lasts, so that a later start can tell
+// a save cut short by a kill from one under way and remove only the first (removeLeftover).
 // Failures give the errno value of the step that failed, so that callers name the system's reason.
 class SaveFile final
 {
@@ -58,8 +58,9 @@ public:
     // overwrite. Returns 0, or the errno value of the step that failed; the target then stays as it was.
     static int copy(const QString& source, const QString& target, bool overwrite);
 
-    // For a name that this class gives a file while it is saved, the name of the file saved; else empty.
-    static QStringView savedName(QStringView name);
+    // For a name that this class gives a file while it is saved, the name of the file saved (empty for the
+    // short name of a file whose own name is long); nothing for any other name.
+    static std::optional<QStringView> savedName(QStringView name);
     // Removes the file at path when it is a plain file of this user that no save holds (a save cut short
     // by a kill); true when it was removed. A link, a folder or a file of someone else stays.
     static bool removeLeftover(const QString& path);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -166,9 +167,11 @@ void LinkStore::removeLeftovers() const
 {
     if (!hasDataFolder())
         return;
+    // A save under the short name was one of a file whose own name is long: a link or trash file.
     removeLeftoversIn(m_dataPath, [](QStringView name) {
-        const QStringView saved = SaveFile::savedName(name);
-        return saved == QLatin1StringView("Category.dat") || saved == QLatin1StringView("Quorrex.ini");
+        const std::optional<QStringView> saved = SaveFile::savedName(name);
+        return saved &&
+               (*saved == QLatin1StringView("Category.dat") || *saved == QLatin1StringView("Quorrex.ini"));
     });
     // Link files are saved as SaveFile saves; an earlier copy of the program copied a partner's link file
     // in under the name + ".quorrel-copy".
@@ -176,7 +179,8 @@ void LinkStore::removeLeftovers() const
         constexpr QLatin1StringView copyMark(".quorrel-copy");
         if (name.endsWith(copyMark))
             return isLinkFileName(name.chopped(copyMark.size()));
-        return isLinkFileName(SaveFile::savedName(name));
+        const std::optional<QStringView> saved = SaveFile::savedName(name);
+        return saved && (saved->isEmpty() || isLinkFileName(*saved));
     };
     removeLeftoversIn(linkFolder(), inCategoryFolder);
     removeLeftoversIn(trashFolder(), inCategoryFolder);

@@ -303,6 +303,17 @@ private slots:
         QCOMPARE(folder.readLines(QStringLiteral("real.dat")), QStringList{"new=1"});
     }
 
+    // A file whose name is as long as names may be is written and rewritten; nothing is left beside it.
+    void longestNameSaves()
+    {
+        TestFolder folder;
+        const QString name = QString(251, QLatin1Char('x')) + QStringLiteral(".dat");
+        TextFile::writeLines(folder.file(name), {"a=1"});
+        TextFile::writeLines(folder.file(name), {"b=2"});
+        QCOMPARE(folder.readLines(name), QStringList{"b=2"});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void folderInPlaceOfTheFileIsAnError()
     {
         TestFolder folder;

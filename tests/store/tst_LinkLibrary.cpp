@@ -214,6 +214,8 @@ private slots:
         QTest::newRow("Category.dat being saved") << "Category.dat.quorrel-save-q1W2e3" << "file" << true;
         QTest::newRow("Quorrex.ini being saved") << "Quorrex.ini.quorrel-save-XyZ123" << "file" << true;
         QTest::newRow("copy of a partner's link file") << "Link/News.dat.quorrel-copy" << "file" << true;
+        QTest::newRow("short name of a long link file") << "Link/.quorrel-save-Ab3dE9" << "file" << true;
+        QTest::newRow("short name beside Category.dat") << ".quorrel-save-Ab3dE9" << "file" << false;
         QTest::newRow("hidden link file being saved") << "Link/.x.dat.quorrel-save-aaaaaa" << "file" << true;
         QTest::newRow("the user's backup") << "Link/News.dat.backup" << "file" << false;
         QTest::newRow("the user's file of six letters") << "Link/News.dat.AbCdEf" << "file" << false;
