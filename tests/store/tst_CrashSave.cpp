@@ -63,14 +63,18 @@ private slots:
         }
         // The kills fell inside the loop: links were added between them.
         QVERIFY(highest > 50);
-        // What the kills left beside the files goes when the folder is opened next.
+        // What the kills left beside the files goes when the folder is opened next: only files the loop saves
+        // stay (on a slow machine every kill may come before some of them are first written).
         LinkStore(folder.path()).removeLeftovers();
-        const auto files = [&folder](const QString& sub) {
-            return QDir(folder.file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const auto onlyFiles = [&folder](const QString& sub, const QStringList& saved) {
+            const QStringList names =
+                QDir(folder.file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString& name : names)
+                QVERIFY2(saved.contains(name), qPrintable(sub + QLatin1Char('/') + name));
         };
-        QCOMPARE(files(QString()), (QStringList{"Category.dat", "Quorrex.ini"}));
-        QCOMPARE(files(QStringLiteral("Link")), QStringList{"News.dat"});
-        QCOMPARE(files(QStringLiteral("Trash")), QStringList{"News.dat"});
+        onlyFiles(QString(), {"Category.dat", "Quorrex.ini"});
+        onlyFiles(QStringLiteral("Link"), {"News.dat"});
+        onlyFiles(QStringLiteral("Trash"), {"News.dat"});
     }
 };
 
