@@ -91,9 +91,11 @@ void BookmarkFile::addBookmark(HtmlBytes& page, QStringView name, QStringView ur
     const QStringView href = asStored ? url : QStringView(normalized);
     page.appendEscaped(href);
     // A backslash just before the closing quote reads as an escaped quote to an importer that scans for
-    // the end of the value: "C:\Docs\" would swallow the rest of the line. A trailing blank, which URL
-    // parsers drop again, keeps the quote a quote.
-    if (href.endsWith(QLatin1Char('\\')))
+    // the end of the value: "C:\Docs\" would swallow the rest of the line. An "=" there reads as the
+    // start of another attribute to an importer that finds an attribute by its name and '="' anywhere in
+    // the line: "...?POST_DATA=" would drop the bookmark, "...&SHORTCUTURL=" make it a search. A
+    // trailing blank, which URL parsers drop again, keeps the quote a quote.
+    if (href.endsWith(QLatin1Char('\\')) || href.endsWith(QLatin1Char('=')))
         page.append(QLatin1StringView(" "));
     page.append(QLatin1StringView("\""));
     page.append(kDates);

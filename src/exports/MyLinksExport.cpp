@@ -8,14 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -176,36 +174,6 @@ int appendRecord(QByteArray& buffer, const QString& category, const QByteArray& 
     return links;
 }
 
-// Writes the pieces into a new file beside `target`, then renames it over the target: a file or link
-// that stands under the name is replaced, never written through, and a failed write leaves it as it was.
-// (No flush to the disk: the page is a copy that another export makes again.)
-void writeBeside(const QString& target, const QList<QByteArrayView>& pieces,
-                 QFileDevice::Permissions permissions)
-{
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        throw AppError::cannotCreate(target, file.errorString());
-    for (const QByteArrayView piece : pieces) {
-        if (file.write(piece.data(), piece.size()) != piece.size())
-            throw AppError::cannotCreate(target, file.errorString());
-    }
-    if (!file.flush() || !file.setPermissions(permissions))
-        throw AppError::cannotCreate(target, file.errorString());
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) !=
-        0)
-        throw AppError::cannotCreate(target, AppError::systemText(errno));
-    file.setAutoRemove(false);
-}
-
-bool isAscii(const QByteArray& bytes)
-{
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
 // The character between the numbers of a date or time format of the locale.
 QString separatorOf(const QString& format, const QString& fallback)
 {
@@ -354,7 +322,7 @@ bool MyLinksExport::GenML(const QString& category, QByteArray& data)
         throw AppError::cannotOpen(path, errno ? AppError::systemText(errno) : file.errorString());
     // Plain ASCII is UTF-8 as it stands; anything else is read as the other files are (UTF-8, else an
     // 8-bit file) and written as UTF-8.
-    if (!isAscii(text))
+    if (!TextFile::isAscii(text))
         text = TextFile::toBytes(TextFile::decode(text));
     LinkCount += appendRecord(data, category, text);
     return true;
@@ -362,8 +330,9 @@ bool MyLinksExport::GenML(const QString& category, QByteArray& data)
 
 void MyLinksExport::writeWorkingCopy() const
 {
-    // The temporary folder is shared with other users.
-    writeBeside(workingCopyPath(), {m_template}, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (m_tempFolder.isEmpty())
+        throw AppError::cannotCreate(QStringLiteral("MyLinks.html"), AppError::systemText(ENOENT));
+    TextFile::replaceFile(workingCopyPath(), {m_template}, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString MyLinksExport::outputFolder() const
@@ -390,9 +359,10 @@ void MyLinksExport::writePage(const QString& path, const QList<QByteArray>& part
             pieces.append(data);
         pieces.append(parts[k]);
     }
-    writeBeside(path, pieces,
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                    QFileDevice::ReadOther);
+    // A file or link that stands under the name is replaced, never written through.
+    TextFile::replaceFile(path, pieces,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ReadOther);
 }
 
 bool MyLinksExport::run(const std::atomic_bool& cancel, const std::function<void(int)>& progress)

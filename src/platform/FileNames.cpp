@@ -1,7 +1,11 @@
 #include "platform/FileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
+#include <dirent.h>
 
 namespace FileNames {
 
@@ -25,6 +29,21 @@ QString withSeparator(const QString& folder)
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
     return folder + QLatin1Char('/');
+}
+
+QStringList namesContaining(const QString& folder, QByteArrayView part)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const QByteArray wanted = part.toByteArray();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strstr(entry->d_name, wanted.constData()))
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 } // namespace FileNames

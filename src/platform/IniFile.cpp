@@ -145,27 +145,29 @@ QStringList IniFile::keys(const QString& section) const
     return result;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+namespace {
+
+// The bytes with the key set to the value, the new text in `encoding`; nothing when a text has no bytes in
+// it. Every other byte stays as it stands.
+std::optional<QByteArray> withValue(const QByteArray& bytes, TextFile::Encoding encoding,
+                                    const QString& section, const QString& key, const QString& value)
 {
-    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value) || key.trimmed().isEmpty())
-        throw AppError::cannotWriteSettings(m_path);
-
-    const TextFile::Encoding encoding = TextFile::encodingOf(m_bytes);
     const bool eightBit = encoding == TextFile::Encoding::Windows1252;
-    const auto encode = [eightBit](const QString& text) {
-        if (eightBit) {
-            if (const std::optional<QByteArray> bytes = TextFile::toWindows1252(text))
-                return *bytes;
-        }
-        return TextFile::toBytes(text);
+    bool encodable = true;
+    const auto encode = [eightBit, &encodable](const QString& text) {
+        if (!eightBit)
+            return TextFile::toBytes(text);
+        std::optional<QByteArray> encoded = TextFile::toWindows1252(text);
+        encodable = encodable && encoded.has_value();
+        return encoded.value_or(QByteArray());
     };
-    const std::vector<Line> lines = linesOf(m_bytes);
+    const std::vector<Line> lines = linesOf(bytes);
     const qsizetype firstBreak = lines.empty() ? -1 : lines.front().end;
-    const QByteArray lineBreak =
-        firstBreak >= 0 && firstBreak < m_bytes.size() && m_bytes.at(firstBreak) == '\n' ? QByteArray("\n")
-                                                                                         : QByteArray("\r\n");
+    const QByteArray lineBreak = firstBreak >= 0 && firstBreak < bytes.size() && bytes.at(firstBreak) == '\n'
+                                     ? QByteArray("\n")
+                                     : QByteArray("\r\n");
 
-    QByteArray out = m_bytes;
+    QByteArray out = bytes;
     // The key is changed where readString finds it: its first entry in any section of that name. A new
     // key goes after the last line of the first such section.
     std::optional<Line> keyLine;
@@ -174,7 +176,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     bool inSection = false;
     bool firstSectionDone = false;
     for (const Line& line : lines) {
-        const Parsed parsed = parse(m_bytes, line, encoding);
+        const Parsed parsed = parse(bytes, line, encoding);
         if (parsed.kind == Parsed::Kind::Section) {
             if (inSection)
                 firstSectionDone = true;
@@ -206,10 +208,49 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             out.append('[' + encode(section) + ']' + lineBreak + entry);
         }
     }
+    if (!encodable)
+        return std::nullopt;
+    return out;
+}
+
+// The 8-bit file in UTF-8: every line reads as it read before, its line break as it was.
+QByteArray inUtf8(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (const Line& line : linesOf(bytes)) {
+        out.append(
+            TextFile::toBytes(TextFile::fromWindows1252(bytes.sliced(line.start, line.end - line.start))));
+        out.append(bytes.sliced(line.end, line.breakEnd - line.end));
+    }
+    return out;
+}
+
+} // namespace
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value) || key.trimmed().isEmpty())
+        throw AppError::cannotWriteSettings(m_path);
+
+    // A write changes how no other line reads, and the value reads back as written. An 8-bit file keeps
+    // its encoding while it can hold the new text and still reads as 8-bit text afterwards (rewriting the
+    // only bytes that were not UTF-8 would turn it into UTF-8 for the next reader); else the whole file is
+    // written in UTF-8.
+    std::optional<QByteArray> out;
+    if (TextFile::encodingOf(m_bytes) == TextFile::Encoding::Windows1252) {
+        out = withValue(m_bytes, TextFile::Encoding::Windows1252, section, key, value);
+        if (out && TextFile::encodingOf(*out) != TextFile::Encoding::Windows1252 && !TextFile::isAscii(*out))
+            out.reset();
+        if (!out)
+            out = withValue(inUtf8(m_bytes), TextFile::Encoding::Utf8, section, key, value);
+    } else {
+        out = withValue(m_bytes, TextFile::Encoding::Utf8, section, key, value);
+    }
     try {
-        TextFile::writeBytes(m_path, out);
+        TextFile::writeBytes(m_path, *out);
     } catch (const AppError&) {
         throw AppError::cannotWriteSettings(m_path);
     }
-    m_bytes = std::move(out);
+    m_bytes = std::move(*out);
 }

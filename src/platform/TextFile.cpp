@@ -2,16 +2,17 @@
 
 #include "platform/AppError.h"
 #include "platform/MemoryHints.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -72,15 +73,6 @@ QString decodeUtf8(QByteArrayView bytes, bool* valid = nullptr)
     return text;
 }
 
-QString reasonOf(const QFileDevice& file)
-{
-    // QFile keeps only a text; errno still holds the cause of the failed system call.
-    const int code = errno;
-    if (code != 0)
-        return AppError::systemText(code);
-    return file.errorString();
-}
-
 [[noreturn]] void raiseCannotOpen(const QString& path, TextFile::ReadStatus status, int error)
 {
     if (status == TextFile::ReadStatus::Missing && error == 0)
@@ -102,6 +94,14 @@ QString fromWindows1252(QByteArrayView bytes)
     QString out;
     appendCp1252(out, bytes);
     return out;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 Encoding encodingOf(QByteArrayView bytes)
@@ -211,6 +211,10 @@ QByteArray encodeLines(const QStringList& lines, const Format& format)
         }
         bytes.append("\r\n", 2);
     }
+    // 8-bit bytes that happen to be valid UTF-8 throughout would read back as UTF-8 ("Ã©" as "é"): the
+    // lines keep how they read only in UTF-8.
+    if (eightBit && encodingOf(bytes) == Encoding::Utf8 && !isAscii(bytes))
+        return encodeLines(lines, Format{Encoding::Utf8});
     return bytes;
 }
 
@@ -313,30 +317,32 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw AppError::cannotCreate(path, AppError::systemText(info.isDir() ? EISDIR : EACCES));
-    // Unbuffered: a buffered save file flushes inside commit() and may put a short file in place
-    // when that flush fails, so every write is made and checked here before the commit.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw AppError::cannotCreate(path, reasonOf(file));
-    const auto fail = [&file, &path](int code) {
-        const QString reason = code ? AppError::systemText(code) : file.errorString();
-        file.cancelWriting();
-        throw AppError::cannotCreate(path, reason);
-    };
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        errno = 0;
-        const qint64 got = file.write(bytes.constData() + written, bytes.size() - written);
-        if (got <= 0)
-            fail(errno ? errno : EIO);
-        written += got;
+    SaveFile file(path, SaveFile::Links::Follow);
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw AppError::cannotCreate(path, AppError::systemText(file.error()));
+}
+
+void replaceFile(const QString& path, const QList<QByteArrayView>& pieces,
+                 QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH}};
+    for (const auto& [permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
     }
-    if (file.error() != QFileDevice::NoError || file.size() != bytes.size())
-        fail(errno ? errno : EIO);
-    errno = 0;
-    if (!file.commit())
-        throw AppError::cannotCreate(path, reasonOf(file));
+    SaveFile file(path, SaveFile::Links::Replace);
+    bool written = file.open(mode);
+    for (const QByteArrayView piece : pieces)
+        written = written && file.write(piece);
+    // A working file or an export is made again at need: no wait for the disk.
+    if (!written || !file.commit(SaveFile::Sync::Skip))
+        throw AppError::cannotCreate(path, AppError::systemText(file.error()));
 }
 
 void writeLines(const QString& path, const QStringList& lines)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,7 +18,8 @@
 // throughout, and any other file is Windows-1252, every line of it. A file read in one is written
 // back in the same one where it can be (its mark included), so lines nobody changed keep their bytes.
 // Only regular files are read (a folder, a pipe or a device in place of a file is an unreadable file).
-// Saves are atomic and checked: a failed save leaves the old file whole.
+// Saves are atomic and checked: a failed save leaves the old file whole, and its error names the
+// system's reason.
 namespace TextFile {
 
 enum class Encoding
@@ -54,6 +57,8 @@ void writeLines(const QString& path, const QStringList& lines, const Format& for
 
 // The pieces, for callers that hold bytes already. The encoding of a whole file's bytes, as above.
 Encoding encodingOf(QByteArrayView bytes);
+// True when no byte is beyond ASCII: the bytes read the same in both encodings.
+bool isAscii(QByteArrayView bytes);
 // The text of a whole file's bytes, in the encoding encodingOf gives (given back in `encoding`). A
 // byte-order mark at the start is not text.
 QString decode(QByteArrayView bytes, Encoding* encoding = nullptr);
@@ -71,11 +76,18 @@ QString fromWindows1252(QByteArrayView bytes);
 QChar fromWindows1252(unsigned char byte);
 QStringList splitLines(const QString& text);
 QByteArray encodeLines(const QStringList& lines);
-// In the format's encoding when every character fits, else in UTF-8.
+// In the format's encoding when every character fits and the 8-bit bytes would read back as 8-bit text,
+// else in UTF-8.
 QByteArray encodeLines(const QStringList& lines, const Format& format);
 
-// Atomic whole-file write of raw bytes (same error as writeLines).
+// Atomic whole-file write of raw bytes (same error as writeLines). A symbolic link under the name is
+// followed, as an editor follows it.
 void writeBytes(const QString& path, const QByteArray& bytes);
+// Atomic whole-file write into a folder that others can reach (a working file, an export): whatever
+// stands under the name, a symbolic link someone planted included, is replaced and never written
+// through. The new file gets exactly these permissions. Same error as writeLines.
+void replaceFile(const QString& path, const QList<QByteArrayView>& pieces,
+                 QFileDevice::Permissions permissions);
 
 // Whole-file read of a regular file without ever blocking on a pipe or reading a device.
 enum class ReadStatus

@@ -1,6 +1,8 @@
 list(APPEND QUORREL_CORE_SOURCES
   platform/AppError.h platform/AppError.cpp
   platform/TextFile.h platform/TextFile.cpp
+  platform/SaveFile.h platform/SaveFile.cpp
+  platform/TempFolder.h platform/TempFolder.cpp
   platform/MemoryHints.h platform/MemoryHints.cpp
   platform/FileNames.h platform/FileNames.cpp
   platform/IniFile.h platform/IniFile.cpp

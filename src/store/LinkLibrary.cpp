@@ -16,6 +16,7 @@ LinkLibrary::LinkLibrary(QObject* parent) : QObject(parent), m_model(new Categor
 void LinkLibrary::setDataFolder(const QString& dataPath)
 {
     m_store = LinkStore(dataPath);
+    m_store.removeLeftovers();
 }
 
 const QStringList& LinkLibrary::categories() const

@@ -22,7 +22,8 @@ public:
     explicit LinkLibrary(QObject* parent = nullptr);
     ~LinkLibrary() override;
 
-    // The data folder (with a trailing separator); empty until creation has set it.
+    // The data folder (with a trailing separator); empty until creation has set it. Opening a folder removes
+    // what saves cut short by a kill left in it.
     void setDataFolder(const QString& dataPath);
     const LinkStore& store() const { return m_store; }
     bool hasDataFolder() const { return m_store.hasDataFolder(); }

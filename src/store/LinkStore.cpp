@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
+#include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/UserRegistry.h"
 #include "store/SWSystem.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -140,6 +142,48 @@ QStringList LinkStore::linkFileNames() const
     if (hasDataFolder())
         ListFilesNoExt(linkFolder(), QStringLiteral("*.dat"), names);
     return names;
+}
+
+namespace {
+
+// Removes from the folder every file whose name `isLeftover` takes for one of the program's own
+// temporaries, unless a save still holds it.
+template <typename IsLeftover> void removeLeftoversIn(const QString& folder, IsLeftover isLeftover)
+{
+    for (const QString& name : FileNames::namesContaining(folder, ".quorrel-")) {
+        if (isLeftover(QStringView(name)))
+            SaveFile::removeLeftover(FileNames::withSeparator(folder) + name);
+    }
+}
+
+bool isLinkFileName(QStringView name)
+{
+    return name.size() > 4 && name.endsWith(QLatin1StringView(".dat"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void LinkStore::removeLeftovers() const
+{
+    if (!hasDataFolder())
+        return;
+    // A save under the short name was one of a file whose own name is long: a link or trash file.
+    removeLeftoversIn(m_dataPath, [](QStringView name) {
+        const std::optional<QStringView> saved = SaveFile::savedName(name);
+        return saved &&
+               (*saved == QLatin1StringView("Category.dat") || *saved == QLatin1StringView("Quorrex.ini"));
+    });
+    // Link files are saved as SaveFile saves; an earlier copy of the program copied a partner's link file
+    // in under the name + ".quorrel-copy".
+    const auto inCategoryFolder = [](QStringView name) {
+        constexpr QLatin1StringView copyMark(".quorrel-copy");
+        if (name.endsWith(copyMark))
+            return isLinkFileName(name.chopped(copyMark.size()));
+        const std::optional<QStringView> saved = SaveFile::savedName(name);
+        return saved && (saved->isEmpty() || isLinkFileName(*saved));
+    };
+    removeLeftoversIn(linkFolder(), inCategoryFolder);
+    removeLeftoversIn(trashFolder(), inCategoryFolder);
 }
 
 namespace LinkLine {

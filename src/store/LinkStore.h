@@ -42,6 +42,11 @@ public:
     // Base names of the link files (hidden ones included, folders not), in the order the system gives.
     QStringList linkFileNames() const;
 
+    // Removes what saves cut short by a kill left beside Category.dat, Quorrex.ini and the link and trash
+    // files: plain files of this user under the program's own temporary names only, and none that a save
+    // under way holds. A file of the user's is never taken for one.
+    void removeLeftovers() const;
+
 private:
     QString categoryFile(const QString& folder, const QString& category) const;
     void writeCategoryFile(const QString& folder, const QString& category, const QStringList& lines) const;

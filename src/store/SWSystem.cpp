@@ -3,7 +3,8 @@
 #include "platform/WhilePainting.h"
 
 #include "platform/AppError.h"
-#include "platform/FileNames.h"
+#include "platform/SaveFile.h"
+#include "platform/TempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -88,7 +87,7 @@ void RunProcess(const QString& program, const QStringList& arguments, bool wait)
 
 QString GetTempDir()
 {
-    return FileNames::withSeparator(QDir::tempPath());
+    return TempFolder::path();
 }
 
 QString RemoveFileExt(const QString& fileName)
@@ -104,35 +103,18 @@ QString RemoveFileExt(const QString& fileName)
     return fileName.left(dot);
 }
 
+AppError CopyFailed(int code, const QString& target)
+{
+    // The code is the system's own reason (28 for a full disk), never a stand-in for a short copy.
+    return AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
+}
+
 void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = source.toStdString();
-    const fs::path to = target.toStdString();
-    const auto fail = [&target](int code) {
-        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
-    };
-    std::error_code ec;
-    if (!fs::is_regular_file(from, ec))
-        fail(ec ? ec.value() : ENOENT);
-    if (fs::exists(to, ec) && !overwrite)
-        fail(EEXIST);
-    // Copy beside the target, then put it in place: a failed copy never leaves half a file behind.
-    fs::path temp = to;
-    temp += ".quorrel-copy";
-    fs::remove(temp, ec);
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
-        const int code = ec.value();
-        fs::remove(temp, ec);
-        fail(code);
-    }
-    fs::rename(temp, to, ec);
-    if (ec) {
-        const int code = ec.value();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        fail(code);
-    }
+    // Copied beside the target, then put in place: a failed copy never leaves half a file behind, and a
+    // link under the target's name is replaced, not written through.
+    if (const int code = SaveFile::copy(source, target, overwrite))
+        throw CopyFailed(code, target);
 }
 
 } // namespace SWSystem

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,15 +17,17 @@ void RunProcess(const QString& programName, const QString& commandLine, bool wai
 // The same with the arguments apart, each passed as it stands (no word splitting, no quoting).
 void RunProcess(const QString& program, const QStringList& arguments, bool wait);
 
-// The temporary folder with a trailing separator; empty when there is none.
+// The program's own temporary folder (TempFolder) with a trailing separator; empty when there is none.
 QString GetTempDir();
 
 // The name without the extension after its last path separator or colon.
 QString RemoveFileExt(const QString& fileName);
 
-// Copies one file; an existing target is replaced only with overwrite. A failure throws
-// "Copy Failed (<errno>): <target>" and leaves the target as it was.
+// Copies one file; an existing target is replaced only with overwrite. A failure throws CopyFailed and
+// leaves the target as it was.
 void CopyFileOrRaise(const QString& source, const QString& target, bool overwrite);
+// "Copy Failed (<errno>): <target>".
+AppError CopyFailed(int code, const QString& target);
 
 } // namespace SWSystem
 

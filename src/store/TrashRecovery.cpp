@@ -36,6 +36,9 @@ QStringList recoverCategory(const LinkStore& store, const QString& category)
 {
     if (!store.hasDataFolder())
         return {};
+    // Links put back where no category list names them would be shown nowhere: without a readable
+    // Category.dat (missing, or a folder in its place) the error is shown and the links stay in the trash.
+    TextFile::readBytes(store.categoryListPath());
     // Read strictly: a trash file that vanished since it was listed is an error, not an empty merge.
     const QStringList removed = TextFile::readLines(trashFile(store, category));
     QStringList lines = store.readLinks(category);

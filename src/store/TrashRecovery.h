@@ -23,8 +23,9 @@ QStringList trashCategories(const LinkStore& store);
 QStringList recoverLine(const LinkStore& store, const QString& target, const QString& line);
 
 // Merges every line of the category's trash file into its link file (duplicates kept) and rewrites
-// the link file in list order; the trash file is left as it is. A trash file that is missing or cannot
-// be read throws the file-open error before anything is written. Returns the lines written.
+// the link file in list order; the trash file is left as it is. A trash file or Category.dat that is
+// missing or cannot be read (a folder in its place included) throws the file-open error before anything
+// is written. Returns the lines written.
 QStringList recoverCategory(const LinkStore& store, const QString& category);
 
 // The path of the category's trash file (an existing one whatever the case of its name).

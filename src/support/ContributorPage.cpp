@@ -3,8 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Guarded.h"
 #include "platform/MemoLines.h"
-#include "platform/TextFile.h"
-#include "store/SWSystem.h"
+#include "platform/TempFolder.h"
 #include "support/GridText.h"
 #include "support/SupportUi.h"
 #include "support/TextGridModel.h"
@@ -48,9 +47,10 @@ void ContributorPage::fillOnce()
     if (m_model->rowCount() > 0)
         return;
     const QByteArray bytes = GridText::encodeUtf16Le(memoLines(m_ui->mContributor));
-    // As with more.txt: replaced atomically in the shared folder, and a refused file reports nothing.
+    // As with more.txt: written into the program's own temporary folder, never through a link, and a
+    // refused file reports nothing.
     try {
-        TextFile::writeBytes(SWSystem::GetTempDir() + QStringLiteral("Contributor.txt"), bytes);
+        TempFolder::writeFile(QStringLiteral("Contributor.txt"), bytes);
     } catch (const AppError&) {
     }
     m_model->setRows(GridText::parse(bytes));

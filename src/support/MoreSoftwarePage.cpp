@@ -5,8 +5,8 @@
 #include "platform/Guarded.h"
 #include "platform/MemoLines.h"
 #include "platform/Shell.h"
+#include "platform/TempFolder.h"
 #include "platform/TextFile.h"
-#include "store/SWSystem.h"
 #include "support/MoreSoftware.h"
 #include "support/SupportUi.h"
 #include "support/TextGridModel.h"
@@ -54,12 +54,11 @@ MoreSoftwarePage::~MoreSoftwarePage() = default;
 void MoreSoftwarePage::FillMore(const QString& programName)
 {
     const QByteArray bytes = TextFile::encodeLines(memoLines(m_ui->lstMore));
-    // Written beside and renamed into place, so a file or link someone else left under that name in
-    // the shared folder is replaced, never written through. The page reports nothing: a refused
-    // working file must not raise an error box at every activation, so the grid is filled from the
-    // same bytes.
+    // The working file goes into the program's own temporary folder, which no other user can enter, and
+    // replaces whatever stands under its name there. The page reports nothing: a refused working file
+    // must not raise an error box at every activation, so the grid is filled from the same bytes.
     try {
-        TextFile::writeBytes(SWSystem::GetTempDir() + QStringLiteral("more.txt"), bytes);
+        TempFolder::writeFile(QStringLiteral("more.txt"), bytes);
     } catch (const AppError&) {
     }
     m_model->setRows(MoreSoftware::rowsFor(bytes, programName));

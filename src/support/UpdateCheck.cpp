@@ -1,10 +1,8 @@
 #include "support/UpdateCheck.h"
 
-#include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/TempFolder.h"
 
-#include <QDir>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -81,13 +79,7 @@ bool isWebAddress(const QString& text)
 
 QString GetTempFolder()
 {
-    QString folder = QDir::tempPath();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    if (folder.isEmpty())
-        return {};
-    QDir().mkpath(folder);
-    return FileNames::withSeparator(folder);
+    return TempFolder::path();
 }
 
 } // namespace UpdateCheck

@@ -28,7 +28,7 @@ UpdateInfo readUpdateFile(const QString& path, int programNo);
 // True for an "http" or "https" address with a host.
 bool isWebAddress(const QString& text);
 
-// The user's temporary folder with a trailing separator, created when missing.
+// The program's own temporary folder (TempFolder) with a trailing separator; empty when there is none.
 QString GetTempFolder();
 
 // The working copy of the update file in that folder.

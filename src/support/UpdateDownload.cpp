@@ -44,7 +44,8 @@ bool UpdateDownloader::DownloadToFile(const QString& address, const QString& fil
     if (!ok || body.size() > kMaxSize)
         return false;
     try {
-        TextFile::writeBytes(fileName, body);
+        // A link put under the name while the reply was on its way is replaced, not written through.
+        TextFile::replaceFile(fileName, {body}, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const AppError&) {
         return false;
     }

@@ -11,8 +11,8 @@ public:
     explicit UpdateDownloader(int transferTimeoutMs = 15000) : m_timeoutMs(transferTimeoutMs) {}
 
     // A plain GET of an "http" or "https" address; redirects are followed, except from https to http and
-    // to any other scheme. Only a complete successful reply is written, atomically, to fileName. False
-    // on any failure.
+    // to any other scheme. Only a complete successful reply is written, atomically, to fileName,
+    // replacing whatever stands under that name (a link is never written through). False on any failure.
     bool DownloadToFile(const QString& address, const QString& fileName) const;
 
     // False only when the system says for sure that it has no network; where it cannot tell (no

@@ -303,32 +303,79 @@ Comparison compareNames(const QStringList& primary, const QStringList& secondary
         if (!inP.contains(name))
             result.onlySecondary.append(name);
     }
-    // Entries of a side that are the same name share the position of the first of them; striking one
-    // off takes the first of that name still there.
-    QHash<qsizetype, QList<qsizetype>> leftInS;
+    // The exact spelling wins where it exists: an entry of the partner spelled exactly as a name here is
+    // kept for that name, so that another spelling of it (another file, where letter case counts) does not
+    // take it first.
+    QHash<QString, QList<qsizetype>> spelledInS;
     for (qsizetype j = 0; j < secondary.size(); ++j)
-        leftInS[inS.indexOf(secondary.at(j))].append(j);
-    std::vector<bool> struck(static_cast<size_t>(secondary.size()), false);
-    for (const QString& name : primary) {
-        const auto it = leftInS.find(inS.indexOf(name));
-        if (it == leftInS.end() || it->isEmpty())
-            continue;
-        result.both.append({name});
-        struck[static_cast<size_t>(it->takeFirst())] = true;
+        spelledInS[secondary.at(j)].append(j);
+    std::vector<qsizetype> twin(static_cast<size_t>(primary.size()), -1);
+    std::vector<bool> kept(static_cast<size_t>(secondary.size()), false);
+    for (qsizetype i = 0; i < primary.size(); ++i) {
+        const auto it = spelledInS.find(primary.at(i));
+        if (it != spelledInS.end() && !it->isEmpty()) {
+            twin[static_cast<size_t>(i)] = it->takeFirst();
+            kept[static_cast<size_t>(twin[static_cast<size_t>(i)])] = true;
+        }
     }
-    // Only a name the partner lists more often than this side comes here.
-    QHash<qsizetype, qsizetype> leftInP;
-    for (const QString& name : primary)
-        ++leftInP[inP.indexOf(name)];
+    // Entries of a side that are the same name share the position of the first of them; a name without a
+    // twin takes the first of that name still there.
+    QHash<qsizetype, QList<qsizetype>> leftInS;
+    for (qsizetype j = 0; j < secondary.size(); ++j) {
+        if (!kept[static_cast<size_t>(j)])
+            leftInS[inS.indexOf(secondary.at(j))].append(j);
+    }
+    std::vector<bool> struck(static_cast<size_t>(secondary.size()), false);
+    for (qsizetype i = 0; i < primary.size(); ++i) {
+        qsizetype j = twin[static_cast<size_t>(i)];
+        if (j < 0) {
+            const auto it = leftInS.find(inS.indexOf(primary.at(i)));
+            if (it == leftInS.end() || it->isEmpty())
+                continue;
+            j = it->takeFirst();
+        }
+        struck[static_cast<size_t>(j)] = true;
+        BothRow row{primary.at(i)};
+        if (secondary.at(j) != row.name)
+            row.secondaryName = secondary.at(j);
+        result.both.append(row);
+    }
+    // Only a name the partner lists more often than this side comes here; it is paired with an entry here,
+    // spelled the same where one is, each entry once.
+    QHash<QString, QList<qsizetype>> spelledInP;
+    QHash<qsizetype, QList<qsizetype>> groupInP;
+    for (qsizetype i = 0; i < primary.size(); ++i) {
+        spelledInP[primary.at(i)].append(i);
+        groupInP[inP.indexOf(primary.at(i))].append(i);
+    }
+    std::vector<bool> taken(static_cast<size_t>(primary.size()), false);
+    const auto takeFrom = [&taken](QList<qsizetype>& candidates) -> qsizetype {
+        while (!candidates.isEmpty()) {
+            const qsizetype i = candidates.takeFirst();
+            if (!taken[static_cast<size_t>(i)])
+                return i;
+        }
+        return -1;
+    };
     for (qsizetype j = 0; j < secondary.size(); ++j) {
         if (struck[static_cast<size_t>(j)])
             continue;
         const QString& name = secondary.at(j);
-        const qsizetype at = inP.indexOf(name);
-        if (at < 0 || leftInP.value(at) == 0)
+        const qsizetype group = inP.indexOf(name);
+        if (group < 0)
             continue;
-        result.both.append({name});
-        --leftInP[at];
+        qsizetype i = -1;
+        if (const auto it = spelledInP.find(name); it != spelledInP.end())
+            i = takeFrom(*it);
+        if (i < 0)
+            i = takeFrom(groupInP[group]);
+        if (i < 0)
+            continue;
+        taken[static_cast<size_t>(i)] = true;
+        BothRow row{name};
+        if (primary.at(i) != name)
+            row.primaryName = primary.at(i);
+        result.both.append(row);
     }
     return result;
 }
@@ -428,8 +475,8 @@ Comparison compare(const LinkStore& primary, const LinkStore& secondary)
     QStringList paths;
     paths.reserve(rows * 2);
     for (const BothRow& row : std::as_const(result.both)) {
-        paths.append(primaryFolder.path(row.name));
-        paths.append(secondaryFolder.path(row.name));
+        paths.append(primaryFolder.path(row.nameOn(Side::Primary)));
+        paths.append(secondaryFolder.path(row.nameOn(Side::Secondary)));
     }
     std::vector<FileFacts> facts(static_cast<size_t>(paths.size()));
     forEachIndex(paths.size(), [&](qsizetype i) { facts[static_cast<size_t>(i)] = factsOf(paths.at(i)); });
@@ -463,10 +510,11 @@ std::optional<RowStep> decideRow(Mode mode, Direction direction, qint64 p, qint6
 
 namespace {
 
-void settleAndCopy(QList<Action>& steps, Side from, Side settle, const QString& name)
+void settleAndCopy(QList<Action>& steps, Side from, Side settle, const QString& fromName,
+                   const QString& toName)
 {
-    steps.append({Action::Kind::Settle, settle, name});
-    steps.append({Action::Kind::Copy, from, name});
+    steps.append({Action::Kind::Settle, settle, toName});
+    steps.append({Action::Kind::Copy, from, fromName, toName == fromName ? QString() : toName});
 }
 
 } // namespace
@@ -479,28 +527,31 @@ QList<Action> plan(const QStringList& primaryTicked, const QStringList& secondar
         if (!LinkStore::isUsableName(name))
             steps.append({Action::Kind::Skip, Side::Primary, name});
         else
-            settleAndCopy(steps, Side::Primary, Side::Secondary, name);
+            settleAndCopy(steps, Side::Primary, Side::Secondary, name, name);
     }
     for (const QString& name : secondaryTicked) {
         if (!LinkStore::isUsableName(name))
             steps.append({Action::Kind::Skip, Side::Secondary, name});
         else
-            settleAndCopy(steps, Side::Secondary, Side::Primary, name);
+            settleAndCopy(steps, Side::Secondary, Side::Primary, name, name);
     }
     for (const BothRow& row : bothTicked) {
         if (!LinkStore::isUsableName(row.name)) {
             steps.append({Action::Kind::Skip, Side::Primary, row.name});
             continue;
         }
+        const QString primaryName = row.nameOn(Side::Primary);
+        const QString secondaryName = row.nameOn(Side::Secondary);
         if (mode == Mode::Mirror) {
-            steps.append({Action::Kind::Merge, Side::Primary, row.name});
+            steps.append({Action::Kind::Merge, Side::Primary, primaryName,
+                          secondaryName == primaryName ? QString() : secondaryName});
             continue;
         }
         const bool byLinks = mode == Mode::ByLinks;
         const auto step =
             decideRow(mode, direction, byLinks ? row.linksP : row.sizeP, byLinks ? row.linksS : row.sizeS);
         if (step)
-            settleAndCopy(steps, step->from, step->settle, row.name);
+            settleAndCopy(steps, step->from, step->settle, row.nameOn(step->from), row.nameOn(step->settle));
     }
     return steps;
 }

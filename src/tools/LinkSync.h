@@ -110,6 +110,16 @@ struct BothRow
     qint64 linksS = 0;
     qint64 sizeP = 0;
     qint64 sizeS = 0;
+    // The name as each side's Category.dat spells it, where that differs from the caption: each side's
+    // link file is found by its own spelling.
+    QString primaryName{};
+    QString secondaryName{};
+
+    const QString& nameOn(Side side) const
+    {
+        const QString& spelled = side == Side::Primary ? primaryName : secondaryName;
+        return spelled.isEmpty() ? name : spelled;
+    }
 };
 
 struct Comparison
@@ -148,14 +158,18 @@ struct Action
         Settle,
         // Replace the other side's link file with this side's.
         Copy,
-        // Merge the two link files of the name into both.
+        // Merge the two link files of the name into both (side is the primary).
         Merge,
         // The name cannot be a file name: nothing is done, the run names it at its end.
         Skip,
     };
     Kind kind;
     Side side = Side::Primary;
+    // The name as `side` spells it, and as the other side spells it where that differs (empty: the same).
     QString name;
+    QString otherName{};
+
+    const QString& nameOn(Side on) const { return on == side || otherName.isEmpty() ? name : otherName; }
 
     friend bool operator==(const Action&, const Action&) = default;
 };

@@ -21,6 +21,17 @@ bool sameFile(const QString& a, const QString& b)
     return std::filesystem::equivalent(a.toStdString(), b.toStdString(), ec) && !ec;
 }
 
+// The same text for every path that leads to one file, whether the file exists yet or not.
+QString identity(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString existing = info.canonicalFilePath();
+    if (!existing.isEmpty())
+        return existing;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
 // A file marked read-only stays as it is, whoever runs the program: replacing it by a rename would
 // get past the mark, which a privileged user's write would ignore too.
 bool isReadOnly(const QString& path)
@@ -54,10 +65,10 @@ void LinkSyncRun::perform(const Action& action)
         settle(action.side, action.name);
         break;
     case Action::Kind::Copy:
-        copy(action.side, action.name);
+        copy(action);
         break;
     case Action::Kind::Merge:
-        mergeFiles(action.name);
+        mergeFiles(action);
         break;
     case Action::Kind::Skip:
         m_skipped.append(action.name);
@@ -111,10 +122,12 @@ void LinkSyncRun::settle(Side side, const QString& name)
         throw AppError::cannotCreate(folder, AppError::systemText(errno ? errno : EACCES));
 }
 
-void LinkSyncRun::copy(Side from, const QString& name)
+void LinkSyncRun::copy(const Action& action)
 {
-    const QString source = store(from).linkFilePath(name);
-    const QString target = store(LinkSync::other(from)).linkFilePath(name);
+    const Side from = action.side;
+    const Side to = LinkSync::other(from);
+    const QString source = store(from).linkFilePath(action.nameOn(from));
+    const QString target = store(to).linkFilePath(action.nameOn(to));
     // One file under two names (a partner folder whose Link folder leads to ours): copying it onto
     // itself changes nothing.
     if (QFileInfo::exists(source) && QFileInfo::exists(target) && sameFile(source, target))
@@ -123,17 +136,29 @@ void LinkSyncRun::copy(Side from, const QString& name)
     if (!code && from == Side::Secondary && QFileInfo(source).isSymLink())
         code = ELOOP;
     if (code)
-        throw AppError(QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target));
+        throw SWSystem::CopyFailed(code, target);
     SWSystem::CopyFileOrRaise(source, target, true);
 }
 
-void LinkSyncRun::mergeFiles(const QString& name)
+void LinkSyncRun::mergeFiles(const Action& action)
 {
-    const QString primaryFile = store(Side::Primary).linkFilePath(name);
-    const QString secondaryFile = store(Side::Secondary).linkFilePath(name);
+    const QString primaryFile = store(Side::Primary).linkFilePath(action.nameOn(Side::Primary));
+    const QString secondaryFile = store(Side::Secondary).linkFilePath(action.nameOn(Side::Secondary));
     if (QFileInfo::exists(primaryFile) && QFileInfo::exists(secondaryFile) &&
         sameFile(primaryFile, secondaryFile))
         return;
+    // A file merged with one file of the other side is never merged with a second one: the lines of
+    // that second one would reach the first file's other names' files through it.
+    const QString primaryId = identity(primaryFile);
+    const QString secondaryId = identity(secondaryFile);
+    const auto primaryPaired = m_mergedWith[0].constFind(primaryId);
+    const auto secondaryPaired = m_mergedWith[1].constFind(secondaryId);
+    if ((primaryPaired != m_mergedWith[0].cend() && *primaryPaired != secondaryId) ||
+        (secondaryPaired != m_mergedWith[1].cend() && *secondaryPaired != primaryId)) {
+        // Named as the partner spells it: a second listing there is what makes such a row.
+        m_notMerged.append(action.nameOn(Side::Secondary));
+        return;
+    }
     checkTarget(Side::Primary, primaryFile);
     checkTarget(Side::Secondary, secondaryFile);
     // Each file keeps the encoding it was read in: a partner shared with an 8-bit program must still
@@ -143,4 +168,6 @@ void LinkSyncRun::mergeFiles(const QString& name)
     LinkSync::Merged merged = LinkSync::merge(std::move(primary.lines), std::move(secondary.lines));
     TextFile::writeLines(primaryFile, merged.primary, primary.format);
     TextFile::writeLines(secondaryFile, merged.secondary, secondary.format);
+    m_mergedWith[0].insert(primaryId, secondaryId);
+    m_mergedWith[1].insert(secondaryId, primaryId);
 }

@@ -233,6 +233,12 @@ void SynchronizerPage::synchronize()
                                           "characters that file names forbid.\n\n") +
                            outcome.skipped.join(QLatin1Char('\n')));
         }
+        if (!outcome.notMerged.isEmpty()) {
+            Dialogs::error(QStringLiteral("These categories were not mirrored: one side holds them in files "
+                                          "whose names differ only in letter case, and one of those files "
+                                          "was already merged with the other side's file.\n\n") +
+                           outcome.notMerged.join(QLatin1Char('\n')));
+        }
     }
     // The list is read again also after a failed run: names may have been added before the failure.
     try {
@@ -264,6 +270,7 @@ SynchronizerPage::RunOutcome SynchronizerPage::run(const QList<LinkSync::Action>
             LinkSyncRun sync{primary, secondary};
             sync.performAll(steps);
             outcome.skipped = sync.skipped();
+            outcome.notMerged = sync.notMerged();
         } catch (const AppError& error) {
             outcome.failure = error.message();
         } catch (const std::exception& error) {

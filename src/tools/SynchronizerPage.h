@@ -51,6 +51,7 @@ private:
     {
         QString failure;
         QStringList skipped;
+        QStringList notMerged;
     };
 
     void fillLists(const LinkSync::Comparison& comparison);

@@ -31,6 +31,12 @@ struct Parts
     LinkLibrary ownLibrary;
     LinkClipboard ownClipboard;
     Host ownHost;
+
+    // Asked of the parts alone: the page under construction is no object yet to call a function of.
+    static PageContext contextOf(Parts& parts)
+    {
+        return PageContext{&parts.ownLibrary, &parts.ownClipboard, &parts.ownHost};
+    }
 };
 
 } // namespace OwnLibraryPageDetail
@@ -38,12 +44,9 @@ struct Parts
 class OwnLibraryPage final : private OwnLibraryPageDetail::Parts, public LinkLibraryPage
 {
 public:
-    OwnLibraryPage() : LinkLibraryPage(context())
+    OwnLibraryPage() : LinkLibraryPage(contextOf(*this))
     {
         ownHost.page = this;
-        wireLibraryPage(*this, context());
+        wireLibraryPage(*this, contextOf(*this));
     }
-
-private:
-    PageContext context() { return PageContext{&ownLibrary, &ownClipboard, &ownHost}; }
 };

@@ -57,6 +57,10 @@ Folders imported(const QStringList& lines, bool lineReader)
         } else if (line.startsWith("<DT><A")) {
             if (folders.isEmpty())
                 return {};
+            // The reader of lines finds an attribute by its name and '="' anywhere in the line: a bookmark
+            // with post data is dropped, one with a keyword becomes a search engine.
+            if (lineReader && (line.contains("POST_DATA=\"") || line.contains("SHORTCUTURL=\"")))
+                continue;
             folders.last().second.append(unescaped(attribute(line, "HREF", lineReader)).trimmed());
         } else if (line.startsWith("<DL>") && !heading.isNull()) {
             folders.append({heading, {}});
@@ -86,7 +90,7 @@ private slots:
         QTest::newRow("reader of lines") << true;
         QTest::newRow("reader of the document tree") << false;
     }
-    // Every folder with every address as written, a path that ends in a backslash included.
+    // Every folder with every address as written, a path that ends in a backslash or an "=" included.
     void browsersImportEveryFolder()
     {
         QFETCH(bool, lineReader);
@@ -94,10 +98,15 @@ private slots:
         file.addCategory("Docs", {R"(Folder=C:\Docs\)", "Site=http://a.example/?x=1&y=2"});
         file.addCategory("Work & Play", {"Wiki=https://wiki.example/"});
         file.addCategory("Back", {R"(Dir=http://b.example/dir\)", R"(Share=\\server\share\)"});
+        file.addCategory("Forms", {"Post=http://form.example/?POST_DATA=",
+                                   "Key=http://s.example/?q=1&SHORTCUTURL=", "Query=http://q.example/?q="});
         const Folders expected{
             {"Docs", {R"(file:///C:\Docs\)", "http://a.example/?x=1&y=2"}},
             {"Work & Play", {"https://wiki.example/"}},
             {"Back", {R"(http://b.example/dir\)", R"(http://\\server\share\)"}},
+            {"Forms",
+             {"http://form.example/?POST_DATA=", "http://s.example/?q=1&SHORTCUTURL=",
+              "http://q.example/?q="}},
         };
         QCOMPARE(imported(file.lines(), lineReader), expected);
     }

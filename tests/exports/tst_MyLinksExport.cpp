@@ -331,6 +331,32 @@ private slots:
         QVERIFY(run.job.outputPath().isEmpty());
     }
 
+    // A disk that fills up during the export: the error names the system's reason, and neither a page
+    // nor a piece of one is left.
+    void fullDiskNamesTheReason()
+    {
+        TestFolder folder;
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines.append(QStringLiteral("link %1=http://example.com/%1").arg(i));
+        folder.writeLines(QStringLiteral("Link/Big.dat"), lines);
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Output"))));
+        Run run(folder, {{QStringLiteral("Big"), true}});
+        QString message;
+        {
+            const FileSizeLimit full(sourceTemplate().size() + 4096);
+            try {
+                run.run();
+            } catch (const AppError& error) {
+                message = error.message();
+            }
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1").arg(folder.file("Output/"))),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("\". ") + AppError::systemText(EFBIG)), qPrintable(message));
+        QVERIFY(QDir(folder.file(QStringLiteral("Output"))).isEmpty());
+    }
+
     void lowerCaseOutputFolderIsTheSameFolder()
     {
         TestFolder folder;

@@ -1,4 +1,5 @@
 quorrel_add_test(test_textfile ${CMAKE_CURRENT_LIST_DIR}/tst_TextFile.cpp)
+quorrel_add_test(test_tempfolder ${CMAKE_CURRENT_LIST_DIR}/tst_TempFolder.cpp)
 quorrel_add_test(test_linkorder ${CMAKE_CURRENT_LIST_DIR}/tst_LinkOrder.cpp)
 quorrel_add_test(test_inifile ${CMAKE_CURRENT_LIST_DIR}/tst_IniFile.cpp)
 quorrel_add_test(test_userregistry ${CMAKE_CURRENT_LIST_DIR}/tst_UserRegistry.cpp)

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -106,6 +107,84 @@ private slots:
         ini.writeString(QStringLiteral("Profile"), QStringLiteral("CAF\u00C9\u2026"), QStringLiteral("10"));
         QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")),
                  QByteArray("[Profile]\r\nCAF\xC9\x85=10\r\nCr\xE8me=1\r\n"));
+    }
+
+    // A write never changes how another line reads, and the value reads back as written. An 8-bit file
+    // that cannot keep that (a character it has no byte for; bytes that would all be valid UTF-8 after
+    // the write, so that the next reader takes the file for UTF-8) is written whole in UTF-8.
+    // clang-format off
+    void writeNeverChangesHowOtherLinesRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Greek value into an 8-bit file") << QByteArray("[CM2]\r\nCopy=Caf\xE9\r\nMove=\r\n")
+            << "CM2" << "Move" << QStringLiteral("\u03A9mega")
+            << QByteArray("[CM2]\r\nCopy=Caf\xC3\xA9\r\nMove=\xCE\xA9mega\r\n");
+        QTest::newRow("Cyrillic key and section into an 8-bit file") << QByteArray("[Profile]\r\nM\xFCller=1")
+            << QStringLiteral("\u041D") << QStringLiteral("\u0414") << "0"
+            << QByteArray("[Profile]\r\nM\xC3\xBCller=1\r\n[\xD0\x9D]\r\n\xD0\x94=0\r\n");
+        QTest::newRow("rewriting the only bytes that were not UTF-8")
+            << QByteArray("[CM2]\r\nCopy=Caf\xE9\r\nMove=Caf\xC3\xA9\r\n")
+            << "CM2" << "Copy" << "News"
+            << QByteArray("[CM2]\r\nCopy=News\r\nMove=Caf\xC3\x83\xC2\xA9\r\n");
+        QTest::newRow("a section that would vanish")
+            << QByteArray("[Caf\xC3\xA9]\r\nk=1\r\n[CM2]\r\nCopy=M\xFCller\r\n")
+            << "CM2" << "Copy" << "Meyer"
+            << QByteArray("[Caf\xC3\x83\xC2\xA9]\r\nk=1\r\n[CM2]\r\nCopy=Meyer\r\n");
+        QTest::newRow("a value written that would read as UTF-8")
+            << QByteArray("[CM2]\r\nCopy=Caf\xE9\r\n") << "CM2" << "Copy" << QStringLiteral("\u00C3\u00A9")
+            << QByteArray("[CM2]\r\nCopy=\xC3\x83\xC2\xA9\r\n");
+        QTest::newRow("line ends and the missing last one kept") << QByteArray("[CM2]\nCopy=Caf\xE9\nMove=")
+            << "CM2" << "Move" << QStringLiteral("\u03A9")
+            << QByteArray("[CM2]\nCopy=Caf\xC3\xA9\nMove=\xCE\xA9");
+        QTest::newRow("8-bit file that can keep it stays 8-bit")
+            << QByteArray("[CM2]\r\nCopy=Caf\xE9\r\nMove=Caf\xC3\xA9 M\xFC\r\n") << "CM2" << "Copy" << QStringLiteral("Th\u00E9")
+            << QByteArray("[CM2]\r\nCopy=Th\xE9\r\nMove=Caf\xC3\xA9 M\xFC\r\n");
+        QTest::newRow("8-bit file left with ASCII only") << QByteArray("[CM2]\r\nCopy=Caf\xE9\r\n")
+            << "CM2" << "Copy" << "News" << QByteArray("[CM2]\r\nCopy=News\r\n");
+        QTest::newRow("UTF-8 file takes any character") << QByteArray("[CM2]\r\nCopy=Caf\xC3\xA9\r\n")
+            << "CM2" << "Move" << QStringLiteral("\u03A9")
+            << QByteArray("[CM2]\r\nCopy=Caf\xC3\xA9\r\nMove=\xCE\xA9\r\n");
+    }
+    // clang-format on
+    void writeNeverChangesHowOtherLinesRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, expected);
+        TestFolder folder;
+        folder.write(QStringLiteral("Quorrex.ini"), file);
+        const QString path = folder.file(QStringLiteral("Quorrex.ini"));
+        // Every entry of every section as it reads, the one written left out.
+        const auto entries = [&](const IniFile& ini) {
+            QStringList found;
+            for (const QString& line : TextFile::readLines(path)) {
+                if (line.startsWith(QLatin1Char('[')))
+                    found.append(line);
+            }
+            QStringList result;
+            for (const QString& header : std::as_const(found)) {
+                const QString name = header.mid(1, header.indexOf(QLatin1Char(']')) - 1);
+                for (const QString& k : ini.keys(name)) {
+                    if (name.compare(section, Qt::CaseInsensitive) != 0 ||
+                        k.compare(key, Qt::CaseInsensitive) != 0)
+                        result.append(header + k + QLatin1Char('=') + ini.readString(name, k));
+                }
+            }
+            return result;
+        };
+        IniFile ini(path);
+        const QStringList before = entries(ini);
+        ini.writeString(section, key, value);
+        QCOMPARE(folder.read(QStringLiteral("Quorrex.ini")), expected);
+        const IniFile reread(path);
+        QCOMPARE(reread.readString(section, key), value);
+        QCOMPARE(entries(reread), before);
     }
 
     // A file edited by hand can hold a section twice. The reader looks through every section of the

@@ -223,6 +223,58 @@ private slots:
         QCOMPARE(folder.read(QStringLiteral("f.dat")), written);
     }
 
+    // Once the only bytes that were not UTF-8 are gone, 8-bit bytes would read as UTF-8 ("Ã©" as "é"): the
+    // file is then written in UTF-8, and every line reads back as it read before.
+    // clang-format off
+    void linesKeepHowTheyReadWhenAnEightBitFileChanges_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("the last line not UTF-8 removed")
+            << QByteArray("Caf\xC3\xA9=1\r\nCaf\xE9=2\r\n") << 1 << QByteArray("Caf\xC3\x83\xC2\xA9=1\r\n");
+        QTest::newRow("a line not UTF-8 stays: still 8-bit")
+            << QByteArray("Caf\xC3\xA9=1\r\nCaf\xE9=2\r\nM\xFCller=3\r\n") << 1
+            << QByteArray("Caf\xC3\xA9=1\r\nM\xFCller=3\r\n");
+        QTest::newRow("only ASCII left: as it stands") << QByteArray("a=1\r\nCaf\xE9=2\r\n") << 1 << QByteArray("a=1\r\n");
+    }
+    // clang-format on
+    void linesKeepHowTheyReadWhenAnEightBitFileChanges()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, removed);
+        QFETCH(QByteArray, written);
+        TestFolder folder;
+        folder.write(QStringLiteral("f.dat"), bytes);
+        const QString path = folder.file(QStringLiteral("f.dat"));
+        TextFile::Text text = TextFile::readText(path);
+        QCOMPARE(text.format.encoding, TextFile::Encoding::Windows1252);
+        text.lines.removeAt(removed);
+        TextFile::writeLines(path, text.lines, text.format);
+        QCOMPARE(folder.read(QStringLiteral("f.dat")), written);
+        QCOMPARE(TextFile::readLines(path), text.lines);
+    }
+
+    // A working file or an export in a folder that others can reach: a link under its name, a file or
+    // a link of someone else's, is replaced and never written through.
+    void replaceFileNeverWritesThroughALink()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("precious.txt"), "precious");
+        const QString path = folder.file(QStringLiteral("work.txt"));
+        QVERIFY(QFile::link(folder.file(QStringLiteral("precious.txt")), path));
+        TextFile::replaceFile(path, {QByteArrayView("a"), QByteArrayView("b")},
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QCOMPARE(folder.read(QStringLiteral("precious.txt")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(folder.read(QStringLiteral("work.txt")), QByteArray("ab"));
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0604));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"precious.txt", "work.txt"}));
+    }
+
     // A Windows file written back unchanged keeps every byte; its last line gains the line end it lacked.
     void windowsFileRoundTrips()
     {
@@ -249,6 +301,17 @@ private slots:
         TextFile::writeLines(folder.file(QStringLiteral("link.dat")), {"new=1"});
         QVERIFY(QFileInfo(folder.file(QStringLiteral("link.dat"))).isSymLink());
         QCOMPARE(folder.readLines(QStringLiteral("real.dat")), QStringList{"new=1"});
+    }
+
+    // A file whose name is as long as names may be is written and rewritten; nothing is left beside it.
+    void longestNameSaves()
+    {
+        TestFolder folder;
+        const QString name = QString(251, QLatin1Char('x')) + QStringLiteral(".dat");
+        TextFile::writeLines(folder.file(name), {"a=1"});
+        TextFile::writeLines(folder.file(name), {"b=2"});
+        QCOMPARE(folder.readLines(name), QStringList{"b=2"});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     void folderInPlaceOfTheFileIsAnError()

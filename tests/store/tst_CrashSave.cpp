@@ -1,5 +1,6 @@
 // A process killed at any moment of its saves leaves every file as one whole version and no link lost.
 #include "common/TestSupport.h"
+#include "store/LinkStore.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -62,6 +63,18 @@ private slots:
         }
         // The kills fell inside the loop: links were added between them.
         QVERIFY(highest > 50);
+        // What the kills left beside the files goes when the folder is opened next: only files the loop saves
+        // stay (on a slow machine every kill may come before some of them are first written).
+        LinkStore(folder.path()).removeLeftovers();
+        const auto onlyFiles = [&folder](const QString& sub, const QStringList& saved) {
+            const QStringList names =
+                QDir(folder.file(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString& name : names)
+                QVERIFY2(saved.contains(name), qPrintable(sub + QLatin1Char('/') + name));
+        };
+        onlyFiles(QString(), {"Category.dat", "Quorrex.ini"});
+        onlyFiles(QStringLiteral("Link"), {"News.dat"});
+        onlyFiles(QStringLiteral("Trash"), {"News.dat"});
     }
 };
 

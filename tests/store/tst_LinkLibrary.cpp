@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 #include "platform/BackgroundJob.h"
 #include "platform/IniFile.h"
+#include "platform/SaveFile.h"
 #include "store/CategoryListModel.h"
 #include "store/LinkLibrary.h"
 
@@ -212,6 +213,78 @@ private slots:
     }
 
     // Without a data folder nothing is written anywhere.
+    // What saves cut short by a kill left beside the files goes when the folder is opened next: only the
+    // program's own temporary names, only plain files, and none that a save under way holds.
+    // clang-format off
+    void openingRemovesLeftovers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("link file being saved") << "Link/News.dat.quorrel-save-Ab3dE9" << "file" << true;
+        QTest::newRow("trash file being saved") << "Trash/Old.dat.quorrel-save-zZ09aA" << "file" << true;
+        QTest::newRow("Category.dat being saved") << "Category.dat.quorrel-save-q1W2e3" << "file" << true;
+        QTest::newRow("Quorrex.ini being saved") << "Quorrex.ini.quorrel-save-XyZ123" << "file" << true;
+        QTest::newRow("copy of a partner's link file") << "Link/News.dat.quorrel-copy" << "file" << true;
+        QTest::newRow("short name of a long link file") << "Link/.quorrel-save-Ab3dE9" << "file" << true;
+        QTest::newRow("short name beside Category.dat") << ".quorrel-save-Ab3dE9" << "file" << false;
+        QTest::newRow("hidden link file being saved") << "Link/.x.dat.quorrel-save-aaaaaa" << "file" << true;
+        QTest::newRow("the user's backup") << "Link/News.dat.backup" << "file" << false;
+        QTest::newRow("the user's file of six letters") << "Link/News.dat.AbCdEf" << "file" << false;
+        QTest::newRow("five random letters") << "Link/News.dat.quorrel-save-Ab3dE" << "file" << false;
+        QTest::newRow("another character") << "Link/News.dat.quorrel-save-Ab3d-9" << "file" << false;
+        QTest::newRow("not a link file") << "Link/News.txt.quorrel-save-Ab3dE9" << "file" << false;
+        QTest::newRow("another file of the data folder") << "Other.dat.quorrel-save-Ab3dE9" << "file" << false;
+        QTest::newRow("in another folder") << "Output/News.dat.quorrel-save-Ab3dE9" << "file" << false;
+        QTest::newRow("a copy mark without a link file") << "Link/.dat.quorrel-copy" << "file" << false;
+        QTest::newRow("a symbolic link") << "Link/News.dat.quorrel-save-Ab3dE9" << "link" << false;
+        QTest::newRow("a folder") << "Link/News.dat.quorrel-save-Ab3dE9" << "folder" << false;
+    }
+    // clang-format on
+    void openingRemovesLeftovers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        folder.writeLines(QStringLiteral("Trash/Old.dat"), {"b=1"});
+        folder.write(QStringLiteral("precious.txt"), "precious");
+        if (kind == QLatin1String("file")) {
+            folder.write(name, "a=");
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(folder.file(QStringLiteral("precious.txt")), folder.file(name)));
+        } else {
+            QVERIFY(QDir().mkpath(folder.file(name)));
+        }
+        LinkLibrary library;
+        library.setDataFolder(folder.path());
+        QCOMPARE(QFileInfo(folder.file(name)).exists() || QFileInfo(folder.file(name)).isSymLink(), !removed);
+        QCOMPARE(folder.read(QStringLiteral("precious.txt")), QByteArray("precious"));
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), QStringList{"a=1"});
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/Old.dat")), QStringList{"b=1"});
+    }
+
+    // A save under way when another window opens the folder keeps its file and ends as it would.
+    void openingLeavesASaveUnderWay()
+    {
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
+        const QString path = folder.file(QStringLiteral("Link/News.dat"));
+        SaveFile save(path);
+        QVERIFY(save.open());
+        QVERIFY(save.write("b=2\r\n"));
+        LinkLibrary library;
+        library.setDataFolder(folder.path());
+        QCOMPARE(QDir(folder.file(QStringLiteral("Link")))
+                     .entryList({QStringLiteral("*.quorrel-save-*")}, QDir::Files)
+                     .size(),
+                 1);
+        QVERIFY(save.commit());
+        QCOMPARE(folder.readLines(QStringLiteral("Link/News.dat")), QStringList{"b=2"});
+        QCOMPARE(QDir(folder.file(QStringLiteral("Link"))).entryList(QDir::Files), QStringList{"News.dat"});
+    }
+
     void noDataFolderWritesNothing()
     {
         LinkLibrary library;

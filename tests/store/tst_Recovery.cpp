@@ -87,6 +87,7 @@ private slots:
         QFETCH(QStringList, trash);
         QFETCH(QStringList, written);
         TestFolder folder;
+        folder.write(QStringLiteral("Category.dat"), "");
         if (!existing.isEmpty())
             folder.writeLines(QStringLiteral("Link/News.dat"), existing);
         folder.writeLines(QStringLiteral("Trash/News.dat"), trash);
@@ -96,9 +97,38 @@ private slots:
         QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), trash);
     }
 
+    // Links put back where no category list names them would show nowhere: without a readable
+    // Category.dat the recovery stops before it writes anything, and the links stay in the trash.
+    void recoverCategoryNeedsACategoryList_data()
+    {
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::newRow("Category.dat missing") << false;
+        QTest::newRow("a folder in place of Category.dat") << true;
+    }
+    void recoverCategoryNeedsACategoryList()
+    {
+        QFETCH(bool, folderInPlace);
+        TestFolder folder;
+        if (folderInPlace)
+            QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Category.dat"))));
+        folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
+        QString message;
+        try {
+            TrashRecovery::recoverCategory(LinkStore(folder.path()), QStringLiteral("News"));
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        QCOMPARE(message, AppError::cannotOpen(folder.file(QStringLiteral("Category.dat")),
+                                               AppError::systemText(folderInPlace ? EISDIR : ENOENT))
+                              .message());
+        QVERIFY(!folder.exists(QStringLiteral("Link/News.dat")));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), QStringList{"a=1"});
+    }
+
     void recoverCategoryWithoutTrashFileWritesNothing()
     {
         TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
         folder.writeLines(QStringLiteral("Link/News.dat"), {"a=1"});
         QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Trash"))));
         try {

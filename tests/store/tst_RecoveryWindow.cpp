@@ -456,6 +456,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, folderInPlace);
         TestFolder folder;
+        folder.write(QStringLiteral("Category.dat"), "");
         const QString linkFile = folder.file(QStringLiteral("Link/News.dat"));
         if (folderInPlace) {
             QVERIFY(QDir().mkpath(linkFile));
@@ -503,6 +504,7 @@ private slots:
         QFETCH(QString, readOnly);
         QFETCH(QString, command);
         TestFolder folder;
+        folder.writeLines(QStringLiteral("Category.dat"), {"News"});
         folder.writeLines(QStringLiteral("Link/News.dat"), {"b=2"});
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
         Dialogs::Responder responder;
@@ -525,6 +527,7 @@ private slots:
     void recoverCategoryWhoseTrashVanished()
     {
         TestFolder folder;
+        folder.write(QStringLiteral("Category.dat"), "");
         folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1"});
         Dialogs::Responder responder;
         Library library(folder);
@@ -537,6 +540,37 @@ private slots:
         QVERIFY2(responder.errors().first().startsWith(QStringLiteral("Cannot open file")),
                  qPrintable(responder.errors().first()));
         QVERIFY(!folder.exists(QStringLiteral("Link/News.dat")));
+    }
+
+    // Without a category list to name them, recovered links would show nowhere: the error says so and
+    // the links stay in the trash, listed and shown.
+    void recoverCategoryIntoAMissingList_data()
+    {
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::newRow("Category.dat missing") << false;
+        QTest::newRow("a folder in place of Category.dat") << true;
+    }
+    void recoverCategoryIntoAMissingList()
+    {
+        QFETCH(bool, folderInPlace);
+        TestFolder folder;
+        folder.writeLines(QStringLiteral("Trash/News.dat"), {"a=1", "b=2"});
+        Dialogs::Responder responder;
+        Library library(folder);
+        if (folderInPlace)
+            QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Category.dat"))));
+        library.recover([&](const Window& w) {
+            w.click("btnRec2");
+            QCOMPARE(w.listed(), QStringList{"News"});
+            QCOMPARE(w.selected(), QStringLiteral("News"));
+            QCOMPARE(w.lines(), (QStringList{"a=1", "b=2"}));
+        });
+        QCOMPARE(responder.errors(),
+                 QStringList{AppError::cannotOpen(folder.file(QStringLiteral("Category.dat")),
+                                                  AppError::systemText(folderInPlace ? EISDIR : ENOENT))
+                                 .message()});
+        QVERIFY(!folder.exists(QStringLiteral("Link/News.dat")));
+        QCOMPARE(folder.readLines(QStringLiteral("Trash/News.dat")), (QStringList{"a=1", "b=2"}));
     }
 };
 

@@ -53,14 +53,12 @@ private slots:
             return {};
         };
         const QString exists = failure([&] { SWSystem::CopyFileOrRaise(source, target, false); });
-        QVERIFY2(exists.startsWith(QStringLiteral("Copy Failed (")) &&
-                     exists.endsWith(QStringLiteral("): ") + target),
-                 qPrintable(exists));
+        QCOMPARE(exists, QStringLiteral("Copy Failed (%1): %2").arg(EEXIST).arg(target));
         QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
 
         const QString missing =
             failure([&] { SWSystem::CopyFileOrRaise(folder.file(QStringLiteral("none")), target, true); });
-        QCOMPARE(missing, QStringLiteral("Copy Failed (2): ") + target);
+        QCOMPARE(missing, QStringLiteral("Copy Failed (2): %1").arg(target));
         QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
 
         SWSystem::CopyFileOrRaise(source, target, true);
@@ -68,6 +66,28 @@ private slots:
         SWSystem::CopyFileOrRaise(source, folder.file(QStringLiteral("c.dat")), false);
         QCOMPARE(folder.read(QStringLiteral("c.dat")), QByteArray("new"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3); // nothing left beside
+    }
+
+    // A disk that fills up during the copy: the error gives the system's code and its reason, and the
+    // target stays as it was with nothing left beside it.
+    void fullDiskNamesTheReason()
+    {
+        TestFolder folder;
+        folder.write(QStringLiteral("a.dat"), QByteArray(100000, 'a'));
+        folder.write(QStringLiteral("b.dat"), "old");
+        const QString target = folder.file(QStringLiteral("b.dat"));
+        QString message;
+        {
+            const FileSizeLimit full(4096);
+            try {
+                SWSystem::CopyFileOrRaise(folder.file(QStringLiteral("a.dat")), target, true);
+            } catch (const AppError& error) {
+                message = error.message();
+            }
+        }
+        QCOMPARE(message, QStringLiteral("Copy Failed (%1): %2").arg(EFBIG).arg(target));
+        QCOMPARE(folder.read(QStringLiteral("b.dat")), QByteArray("old"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.dat", "b.dat"}));
     }
 
     // clang-format off

@@ -2,7 +2,9 @@
 #include "platform/Dialogs.h"
 #include "platform/MemoLines.h"
 #include "platform/PageControl.h"
+#include "platform/SaveFile.h"
 #include "platform/Shell.h"
+#include "platform/TempFolder.h"
 #include "support/ContributorPage.h"
 #include "support/MoreSoftwarePage.h"
 #include "support/SupportPage.h"
@@ -21,6 +23,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -47,6 +51,13 @@ struct Sheets
     SupportPage* support = nullptr;
     ContributorPage* contributors = nullptr;
 };
+
+// A working file of the pages, from the program's own temporary folder.
+QByteArray workingFile(const QString& name)
+{
+    QFile file(TempFolder::path() + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // True when the label would draw its text as markup.
 bool showsMarkup(const QLabel* label)
@@ -81,7 +92,7 @@ private slots:
         QCOMPARE(page.model()->rowCount(), 2);
         QCOMPARE(page.model()->cell(0, 0), QStringLiteral("Alpha"));
         QCOMPARE(page.model()->cell(1, 0), QStringLiteral("Zeta"));
-        QCOMPARE(m_temp->readLines(QStringLiteral("more.txt")).size(), 3);
+        QCOMPARE(workingFile(QStringLiteral("more.txt")).count("\r\n"), 3);
         // A sort by the user lasts until the next refill.
         auto* grid = child<QTableView>(&page, QStringLiteral("nxMore"));
         grid->sortByColumn(0, Qt::DescendingOrder);
@@ -92,6 +103,56 @@ private slots:
             QVERIFY(child<QTableView>(&page, QStringLiteral("nxMore"))->isColumnHidden(hidden));
         QCOMPARE(page.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Version"));
+    }
+
+    // Links planted under the working files' names, in the shared temporary folder or in the program's
+    // own, before the page fills or while the file is written, lead nowhere: the file they point at keeps
+    // its bytes.
+    void workingFilesNeverWriteThroughALink_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("duringTheWrite");
+        QTest::newRow("more.txt, planted before") << "more.txt" << false;
+        QTest::newRow("more.txt, planted during the write") << "more.txt" << true;
+        QTest::newRow("Contributor.txt, planted before") << "Contributor.txt" << false;
+        QTest::newRow("Contributor.txt, planted during the write") << "Contributor.txt" << true;
+    }
+    void workingFilesNeverWriteThroughALink()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, duringTheWrite);
+        TestFolder victim;
+        victim.write(QStringLiteral("precious.txt"), "precious");
+        const QString own = TempFolder::path() + name;
+        const auto plant = [&] {
+            for (const QString& at : {m_temp->file(name), own}) {
+                QFile::remove(at);
+                QVERIFY(QFile::link(victim.file(QStringLiteral("precious.txt")), at));
+            }
+        };
+        std::optional<SaveFile::BeforeRename> hook;
+        if (duringTheWrite)
+            hook.emplace([&](const QString&) { plant(); });
+        else
+            plant();
+        int rows = 0;
+        if (name == QLatin1String("more.txt")) {
+            MoreSoftwarePage page;
+            setMemoLines(child<QPlainTextEdit>(&page, QStringLiteral("lstMore")), {"A\t1\ta", "B\t2\tb"});
+            page.FillMore(QStringLiteral("Quorrel"));
+            rows = page.model()->rowCount();
+        } else {
+            Sheets sheets;
+            setMemoLines(child<QPlainTextEdit>(sheets.contributors, QStringLiteral("mContributor")),
+                         {"Ann\t-\t-\t-\t-\tx", "Bob\t-\t-\t-\t-\ty"});
+            child<QPushButton>(sheets.support, QStringLiteral("sBitBtn8"))->click();
+            rows = sheets.contributors->model()->rowCount();
+        }
+        QCOMPARE(rows, 2);
+        QCOMPARE(victim.read(QStringLiteral("precious.txt")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(own).isSymLink());
+        QVERIFY(workingFile(name).contains(name == QLatin1String("more.txt") ? QByteArray("B\t2\tb\r\n")
+                                                                             : QByteArray("B\0o\0b\0", 6)));
     }
 
     void shippedListShowsNoOwnRow()
@@ -169,7 +230,7 @@ private slots:
         child<QPushButton>(sheets.support, QStringLiteral("sBitBtn8"))->click();
         QCOMPARE(sheets.active(), QStringLiteral("shtContrib"));
         QCOMPARE(sheets.contributors->model()->rowCount(), 2);
-        QVERIFY(m_temp->read(QStringLiteral("Contributor.txt")).startsWith(QByteArray("\xFF\xFE", 2)));
+        QVERIFY(workingFile(QStringLiteral("Contributor.txt")).startsWith(QByteArray("\xFF\xFE", 2)));
 
         ContributorPage* const page = sheets.contributors;
         const auto tool = [page](const char* name) { return child<QToolButton>(page, QLatin1String(name)); };

@@ -4,6 +4,7 @@
 #include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "support/SupportCommands.h"
+#include "support/UpdateCheck.h"
 #include "support/UpdateChecker_Main.h"
 #include "support/UpdateDownload.h"
 
@@ -80,6 +81,8 @@ public:
     QMap<QByteArray, Reply> replies;
     bool silent = false;
     QList<QByteArray> requests;
+    // Runs when a request has come, before the reply goes out.
+    std::function<void()> onRequest;
 
 private:
     void answer(QTcpSocket* socket)
@@ -91,6 +94,8 @@ private:
         requests.append(buffer.left(buffer.indexOf("\r\n")));
         const QByteArray path = buffer.split(' ').value(1);
         buffer.clear();
+        if (onRequest)
+            onRequest();
         if (silent)
             return;
         const Reply reply = replies.value(path, Reply{"404 Not Found", {}, "Not Found"});
@@ -135,6 +140,13 @@ class TestUpdateChecker : public QObject
             window->setTransferTimeout(300);
         }
         void run() { child<QPushButton>(window.get(), QStringLiteral("BitBtn1"))->click(); }
+        // The working copy, in the program's own temporary folder inside the test's.
+        QString workingCopy() const { return UpdateCheck::GetTempFolder() + QStringLiteral("update.ini"); }
+        QByteArray readWorkingCopy() const
+        {
+            QFile file(workingCopy());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
         QString result() const { return child<QLabel>(window.get(), QStringLiteral("lblRes"))->text(); }
         QString latest() const { return child<QLabel>(window.get(), QStringLiteral("lblLatest"))->text(); }
         QColor colour() const
@@ -309,12 +321,14 @@ private slots:
     {
         TestServer server;
         Check check(server.base());
-        check.folder.write(QStringLiteral("update.ini"),
-                           "[28]\r\nVersion=2099\r\nDLink=https://old.example/\r\n");
+        QFile stale(check.workingCopy());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("[28]\r\nVersion=2099\r\nDLink=https://old.example/\r\n");
+        stale.close();
         check.run();
         QCOMPARE(check.result(), QStringLiteral("Update Check failed!"));
         QCOMPARE(check.latest(), QStringLiteral("-"));
-        QVERIFY(!check.folder.exists(QStringLiteral("update.ini")));
+        QVERIFY(!QFileInfo::exists(check.workingCopy()));
     }
 
     void workingCopyThatCannotBeReplaced()
@@ -324,7 +338,7 @@ private slots:
         Check check(server.base());
         // A folder in the way cannot be deleted: the download stage fails and says so, then the
         // missing version is reported as well.
-        check.folder.write(QStringLiteral("update.ini/x"), "[28]\r\nVersion=2099\r\n");
+        QVERIFY(QDir().mkpath(check.workingCopy() + QStringLiteral("/x")));
         check.run();
         QVERIFY(server.requests.isEmpty());
         QCOMPARE(check.dialogs.plains(), QStringList{kFailedText});
@@ -339,7 +353,41 @@ private slots:
         server.replies.insert("/update.php", {"200 OK", {}, "[28]\r\nVersion=2016.9\r\n"});
         Check check(server.base());
         check.run();
-        QCOMPARE(check.folder.read(QStringLiteral("update.ini")), QByteArray("[28]\r\nVersion=2016.9\r\n"));
+        QCOMPARE(check.readWorkingCopy(), QByteArray("[28]\r\nVersion=2016.9\r\n"));
+    }
+
+    // A link planted under update.ini, in the shared temporary folder or in the program's own, before the
+    // check or while the reply is on its way, never gets the reply written through it.
+    void replyIsNeverWrittenThroughALink_data()
+    {
+        QTest::addColumn<bool>("duringTheDownload");
+        QTest::newRow("planted before") << false;
+        QTest::newRow("planted during the download") << true;
+    }
+    void replyIsNeverWrittenThroughALink()
+    {
+        QFETCH(bool, duringTheDownload);
+        TestServer server;
+        server.replies.insert("/update.php", {"200 OK", {}, "[28]\r\nVersion=2016.9\r\n"});
+        Check check(server.base());
+        TestFolder victim;
+        victim.write(QStringLiteral("precious.txt"), "precious");
+        const auto plant = [&] {
+            for (const QString& at : {check.folder.file(QStringLiteral("update.ini")), check.workingCopy()}) {
+                QFile::remove(at);
+                QVERIFY(QFile::link(victim.file(QStringLiteral("precious.txt")), at));
+            }
+        };
+        if (duringTheDownload)
+            server.onRequest = plant;
+        else
+            plant();
+        check.run();
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(check.latest(), QStringLiteral("2016.9"));
+        QCOMPARE(victim.read(QStringLiteral("precious.txt")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(check.workingCopy()).isSymLink());
+        QCOMPARE(check.readWorkingCopy(), QByteArray("[28]\r\nVersion=2016.9\r\n"));
     }
 
     void noConnection()

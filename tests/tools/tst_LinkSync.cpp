@@ -115,13 +115,15 @@ private slots:
             << QStringList{"z", "a"} << QStringList{"y", "b"} << QStringList{"m"};
         QTest::newRow("case only: captioned as this side writes it")
             << QStringList{"News"} << QStringList{"NEWS"} << QStringList{} << QStringList{} << QStringList{"News"};
-        QTest::newRow("twice on the partner, once here: two rows")
-            << QStringList{"a"} << QStringList{"A", "a"} << QStringList{} << QStringList{} << QStringList{"a", "a"};
+        QTest::newRow("twice on the partner, once here: two rows, the same spelling first")
+            << QStringList{"a"} << QStringList{"A", "a"} << QStringList{} << QStringList{} << QStringList{"a", "A"};
+        QTest::newRow("the exact spelling wins")
+            << QStringList{"News", "news"} << QStringList{"news"} << QStringList{} << QStringList{} << QStringList{"news"};
         QTest::newRow("twice here, once there: one row")
             << QStringList{"a", "A"} << QStringList{"a"} << QStringList{} << QStringList{} << QStringList{"a"};
         QTest::newRow("three times there, once here: two rows")
             << QStringList{"x"} << QStringList{"X", "x", "X2"} << QStringList{} << QStringList{"X2"}
-            << QStringList{"x", "x"};
+            << QStringList{"x", "X"};
         QTest::newRow("accented names by the collation")
             << QStringList{"Café"} << QStringList{"CAFÉ", "Cafe"} << QStringList{} << QStringList{"Cafe"}
             << QStringList{"Café"};

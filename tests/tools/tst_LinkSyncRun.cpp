@@ -14,6 +14,12 @@ namespace {
 const auto P = Side::Primary;
 const auto S = Side::Secondary;
 
+// The error of a copy that failed with the code: the code and the system's text for it.
+QString copyFailed(int code, const QString& target)
+{
+    return QStringLiteral("Copy Failed (%1): %2").arg(code).arg(target);
+}
+
 // The error text of the run, or empty when it ended well.
 QString runAll(LinkSyncRun& run, const QList<Action>& actions)
 {
@@ -108,7 +114,7 @@ private slots:
                                            {K::Settle, S, "Lacks"},
                                            {K::Copy, P, "Lacks"},
                                            {K::Settle, S, "Never"}});
-        QCOMPARE(error, QStringLiteral("Copy Failed (%1): %2").arg(ENOENT).arg(there.file("Link/Lacks.dat")));
+        QCOMPARE(error, copyFailed(ENOENT, there.file("Link/Lacks.dat")));
         QCOMPARE(there.readLines(QStringLiteral("Link/Has.dat")), QStringList{"h=1"});
         QCOMPARE(there.readLines(QStringLiteral("Category.dat")), (QStringList{"Has", "Lacks"}));
     }
@@ -122,8 +128,7 @@ private slots:
         const QString target = there.file(QStringLiteral("Link/N.dat"));
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser);
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
-        QCOMPARE(runAll(run, {{K::Copy, P, "N"}}),
-                 QStringLiteral("Copy Failed (%1): %2").arg(EACCES).arg(target));
+        QCOMPARE(runAll(run, {{K::Copy, P, "N"}}), copyFailed(EACCES, target));
         QCOMPARE(there.readLines(QStringLiteral("Link/N.dat")), QStringList{"old=1"});
         QVERIFY(runAll(run, {{K::Merge, P, "N"}}).startsWith(QStringLiteral("Cannot create file")));
         QCOMPARE(there.readLines(QStringLiteral("Link/N.dat")), QStringList{"old=1"});
@@ -141,6 +146,61 @@ private slots:
         QCOMPARE(there.readLines(QStringLiteral("Link/NEWS.dat")), (QStringList{"n=1", "m=1"}));
         QCOMPARE(here.readLines(QStringLiteral("Link/News.dat")), (QStringList{"m=1", "n=1"}));
         QVERIFY(!there.exists(QStringLiteral("Link/News.dat")));
+    }
+
+    // Two link files whose names differ only in letter case, made by hand: each side's file of a row is
+    // the one its own list spells exactly, and a file the partner lacks in that spelling stays apart.
+    void mirroringPairsTheExactSpellings()
+    {
+        TestFolder here;
+        TestFolder there;
+        here.writeLines(QStringLiteral("Category.dat"), {"News", "news", "Work"});
+        here.writeLines(QStringLiteral("Link/News.dat"), {"big=1"});
+        here.writeLines(QStringLiteral("Link/news.dat"), {"small=1"});
+        here.writeLines(QStringLiteral("Link/Work.dat"), {"w=1"});
+        there.writeLines(QStringLiteral("Category.dat"), {"news", "WORK"});
+        there.writeLines(QStringLiteral("Link/news.dat"), {"theirs=1"});
+        there.writeLines(QStringLiteral("Link/WORK.dat"), {"v=1"});
+        const LinkSync::Comparison rows = LinkSync::compare(LinkStore(here.path()), LinkStore(there.path()));
+        QCOMPARE(rows.both.size(), 2);
+        QCOMPARE(rows.both.at(0).linksP, 1);
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        QCOMPARE(runAll(run, LinkSync::plan({}, {}, rows.both, LinkSync::Mode::Mirror, {})), QString());
+        QCOMPARE(here.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "theirs=1"}));
+        QCOMPARE(there.readLines(QStringLiteral("Link/news.dat")), (QStringList{"theirs=1", "small=1"}));
+        QCOMPARE(here.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
+        QCOMPARE(here.readLines(QStringLiteral("Link/Work.dat")), (QStringList{"w=1", "v=1"}));
+        QCOMPARE(there.readLines(QStringLiteral("Link/WORK.dat")), (QStringList{"v=1", "w=1"}));
+        QVERIFY(!there.exists(QStringLiteral("Link/Work.dat")));
+    }
+
+    // Whatever the steps, a file is merged with one file of the other side only: two files of one side
+    // never reach each other through the other side's file. The step refused is named at the end.
+    void neverMergesTwoFilesOfOneSideIntoEachOther_data()
+    {
+        QTest::addColumn<bool>("twoFilesHere");
+        QTest::newRow("two files on this side") << true;
+        QTest::newRow("two files on the partner's side") << false;
+    }
+    void neverMergesTwoFilesOfOneSideIntoEachOther()
+    {
+        QFETCH(bool, twoFilesHere);
+        TestFolder here;
+        TestFolder there;
+        TestFolder& two = twoFilesHere ? here : there;
+        TestFolder& one = twoFilesHere ? there : here;
+        two.writeLines(QStringLiteral("Link/news.dat"), {"small=1"});
+        two.writeLines(QStringLiteral("Link/News.dat"), {"big=1"});
+        one.writeLines(QStringLiteral("Link/news.dat"), {"other=1"});
+        LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
+        // The second step pairs the one side's file with the other of the two.
+        const Action second =
+            twoFilesHere ? Action{K::Merge, P, "News"} : Action{K::Merge, P, "news", "News"};
+        QCOMPARE(runAll(run, {{K::Merge, P, "news"}, second, {K::Merge, P, "news"}}), QString());
+        QCOMPARE(run.notMerged(), QStringList{second.nameOn(S)});
+        QCOMPARE(two.readLines(QStringLiteral("Link/News.dat")), QStringList{"big=1"});
+        QCOMPARE(two.readLines(QStringLiteral("Link/news.dat")), (QStringList{"small=1", "other=1"}));
+        QCOMPARE(one.readLines(QStringLiteral("Link/news.dat")), (QStringList{"other=1", "small=1"}));
     }
 
     void mergingNeedsTheLinkFolders()
@@ -180,9 +240,10 @@ private slots:
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
         for (const Action& step : QList<Action>{{K::Merge, P, "A"}, {K::Settle, S, "A"}})
             QVERIFY(runAll(run, {step}).startsWith(QStringLiteral("Cannot create file")));
-        const QString refused = QStringLiteral("Copy Failed (%1): ").arg(ELOOP);
-        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}), refused + there.file(QStringLiteral("Link/A.dat")));
-        QCOMPARE(runAll(run, {{K::Copy, S, "A"}}), refused + here.file(QStringLiteral("Link/A.dat")));
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}),
+                 copyFailed(ELOOP, there.file(QStringLiteral("Link/A.dat"))));
+        QCOMPARE(runAll(run, {{K::Copy, S, "A"}}),
+                 copyFailed(ELOOP, here.file(QStringLiteral("Link/A.dat"))));
         QCOMPARE(outside.readLines(QStringLiteral("victim.txt")), QStringList{"keep"});
         QCOMPARE(here.readLines(QStringLiteral("Link/A.dat")), QStringList{"a=1"});
     }
@@ -196,9 +257,8 @@ private slots:
         here.writeLines(QStringLiteral("Link/A.dat"), {"a=1"});
         QVERIFY(QFile::link(outside.path(), there.file(QStringLiteral("Link"))));
         LinkSyncRun run{LinkStore(here.path()), LinkStore(there.path())};
-        QCOMPARE(
-            runAll(run, {{K::Copy, P, "A"}}),
-            QStringLiteral("Copy Failed (%1): %2").arg(EXDEV).arg(there.file(QStringLiteral("Link/A.dat"))));
+        QCOMPARE(runAll(run, {{K::Copy, P, "A"}}),
+                 copyFailed(EXDEV, there.file(QStringLiteral("Link/A.dat"))));
         QVERIFY(runAll(run, {{K::Merge, P, "A"}}).startsWith(QStringLiteral("Cannot create file")));
         QVERIFY(QDir(outside.path()).isEmpty());
     }

@@ -1,5 +1,6 @@
 #include "common/PostedInput.h"
 #include "common/TestSupport.h"
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/WhilePainting.h"
@@ -388,6 +389,32 @@ private slots:
         QCOMPARE(snapshot(f.parent.path()), before);
         QVERIFY(f.dialogs.shown().isEmpty());
         QCOMPARE(f.host.shown.size(), 2);
+    }
+
+    // The partner lists one name twice, in two files whose names differ only in letter case: this side's
+    // file is mirrored with the one spelled the same, and the run names the other instead of merging the
+    // partner's two files into each other through this side's.
+    void mirroringNamesWhatItWouldHaveMergedTwice()
+    {
+        Fixture f;
+        f.write(f.here() + "Category.dat", {"news"});
+        f.write(f.here() + "Link/news.dat", {"mine=1"});
+        f.write(f.there() + "Category.dat", {"News", "news"});
+        f.write(f.there() + "Link/News.dat", {"big=1"});
+        f.write(f.there() + "Link/news.dat", {"small=1"});
+        f.compareWith(f.there());
+        QCOMPARE(f.get<QTableWidget>("lstBoth")->rowCount(), 2);
+        f.click("Button12");
+        f.get<QComboBox>("cmbSM")->setCurrentIndex(2);
+        f.click("btnSync");
+        QCOMPARE(f.dialogs.informations(),
+                 QStringList{QStringLiteral("Synchronization Process Completed !")});
+        QCOMPARE(f.dialogs.errors().size(), 1);
+        QVERIFY2(f.dialogs.errors().first().endsWith(QStringLiteral("\n\nNews")),
+                 qPrintable(f.dialogs.errors().first()));
+        QCOMPARE(f.read(f.here() + "Link/news.dat"), (QStringList{"mine=1", "small=1"}));
+        QCOMPARE(f.read(f.there() + "Link/news.dat"), (QStringList{"small=1", "mine=1"}));
+        QCOMPARE(f.read(f.there() + "Link/News.dat"), QStringList{"big=1"});
     }
 
     void aHostilePartnerNameWritesNothing()
