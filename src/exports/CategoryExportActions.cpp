@@ -7,13 +7,13 @@
 #include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/Progress.h"
+#include "platform/SWSystem.h"
 #include "platform/Shell.h"
+#include "platform/TextEditor.h"
 #include "platform/TextFile.h"
 #include "store/LinkGridModel.h"
 #include "store/LinkStore.h"
 #include "store/PageContext.h"
-#include "store/SWSystem.h"
-#include "store/TextEditor.h"
 
 #include <QApplication>
 

@@ -6,10 +6,10 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/Guarded.h"
+#include "platform/SWSystem.h"
 #include "platform/Shell.h"
 #include "store/LinkLibrary.h"
 #include "store/LinkStore.h"
-#include "store/SWSystem.h"
 #include "ui_MyLinksPage.h"
 
 #include <QDir>

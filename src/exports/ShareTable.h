@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SWSystem.h"
+#include "platform/SWSystem.h"
 
 #include <QList>
 #include <QString>

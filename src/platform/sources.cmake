@@ -10,6 +10,8 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/UserRegistry.h platform/UserRegistry.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
+  platform/SWSystem.h platform/SWSystem.cpp
+  platform/TextEditor.h platform/TextEditor.cpp
   platform/WhilePainting.h platform/WhilePainting.cpp
   platform/BackgroundJob.h platform/BackgroundJob.cpp
   platform/FileStamp.h platform/FileStamp.cpp

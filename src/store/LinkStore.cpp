@@ -2,10 +2,10 @@
 
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
+#include "platform/SWSystem.h"
 #include "platform/SaveFile.h"
 #include "platform/TextFile.h"
 #include "platform/UserRegistry.h"
-#include "store/SWSystem.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,4 @@
 list(APPEND QUORREL_CORE_SOURCES
-  store/SWSystem.h store/SWSystem.cpp
   store/LinkStore.h store/LinkStore.cpp
   store/LinkLibrary.h store/LinkLibrary.cpp
   store/PageContext.h store/PageContext.cpp
@@ -10,7 +9,6 @@ list(APPEND QUORREL_CORE_SOURCES
   store/LinkLaunch.h store/LinkLaunch.cpp
   store/Settings.h store/Settings.cpp
   store/LinkEdits.h store/LinkEdits.cpp
-  store/TextEditor.h store/TextEditor.cpp
   store/TrashRecovery.h store/TrashRecovery.cpp)
 list(APPEND QUORREL_GUI_SOURCES
   store/LinkLibraryPage.h store/LinkLibraryPage.cpp store/LinkLibraryPage.ui store/LinkLibraryCommands.cpp

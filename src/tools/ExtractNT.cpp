@@ -1,6 +1,6 @@
 #include "tools/ExtractNT.h"
 
-#include "store/SWSystem.h"
+#include "platform/SWSystem.h"
 
 #include "platform/LinkOrder.h"
 #include "platform/SortedStringList.h"

@@ -1,8 +1,8 @@
 #include "tools/LinkSyncRun.h"
 
 #include "platform/AppError.h"
+#include "platform/SWSystem.h"
 #include "platform/TextFile.h"
-#include "store/SWSystem.h"
 
 #include <QDir>
 #include <QFileInfo>

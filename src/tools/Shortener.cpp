@@ -1,8 +1,8 @@
 #include "tools/Shortener.h"
 
 #include "platform/AppError.h"
+#include "platform/SWSystem.h"
 #include "platform/TextFile.h"
-#include "store/SWSystem.h"
 #include "tools/ServiceAccounts.h"
 #include "tools/URLRoutines.h"
 

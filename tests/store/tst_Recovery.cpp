@@ -1,7 +1,7 @@
 #include "common/EditorDesktop.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
-#include "store/TextEditor.h"
+#include "platform/TextEditor.h"
 #include "store/TrashRecovery.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "store/SWSystem.h"
+#include "platform/SWSystem.h"
 
 #include "platform/WhilePainting.h"
 

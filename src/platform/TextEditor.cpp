@@ -1,8 +1,8 @@
-#include "store/TextEditor.h"
+#include "platform/TextEditor.h"
 
 #include "platform/AppError.h"
+#include "platform/SWSystem.h"
 #include "platform/WhilePainting.h"
-#include "store/SWSystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
-#include "store/SWSystem.h"
+#include "platform/SWSystem.h"
 
 #include <QTimer>
 
