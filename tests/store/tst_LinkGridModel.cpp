@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTimer>
 
 class TestLinkGridModel : public QObject
 {
@@ -264,6 +265,29 @@ private slots:
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Item 0"));
         model.waitForLoad();
         QCOMPARE(model.lines(), TextFile::splitLines(TextFile::decode(second)));
+    }
+
+    // A command that needs the lines of a category still being read waits for them while the window goes
+    // on answering its timers (and painting): the reader here goes on only once the window has answered.
+    void aCommandWaitsForTheReadWhileTheWindowAnswers()
+    {
+        TestFolder folder;
+        const QByteArray bytes = bigText("\r\n", "");
+        folder.write(QStringLiteral("big.dat"), bytes);
+        QSemaphore answered;
+        const LinkGridModel::LoadHook hook(0, [&] { answered.tryAcquire(1, 10000); });
+        LinkGridModel model;
+        model.open(folder.file(QStringLiteral("big.dat")));
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (ticks++ == 0)
+                answered.release();
+        });
+        tick.start();
+        QCOMPARE(model.lineCount(), TextFile::splitLines(TextFile::decode(bytes)).size());
+        QVERIFY(ticks > 0);
     }
 
     // A file written while it is read is read again: the grid never shows half of the old file and half of
