@@ -8,6 +8,7 @@
 #include "platform/Guarded.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
+#include "platform/UserFolders.h"
 #include "store/PageContext.h"
 #include "ui_Quorrex_BE.h"
 
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QScopeGuard>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -42,8 +41,7 @@ TfrmQuorrexBE::~TfrmQuorrexBE() = default;
 
 void TfrmQuorrexBE::FormCreate(const QString& current)
 {
-    m_ui->txtOF->setText(
-        FileNames::withSeparator(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+    m_ui->txtOF->setText(FileNames::withSeparator(UserFolders::desktopOrHome()));
     for (const QString& name : std::as_const(m_categories)) {
         auto* item = new QListWidgetItem(name, m_ui->CLB);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -97,8 +95,8 @@ void TfrmQuorrexBE::Button2Click()
     const QString folder = m_ui->txtOF->text();
     if (folder.isEmpty())
         return;
-    // The window goes whether the file was written or not; the error box follows it.
-    const auto closeWindow = qScopeGuard([this] { close(); });
+    // A file that cannot be written leaves the window open, its ticks and folder as they are, for
+    // another folder; the error box says why.
     QList<int> ticked;
     for (int i = 0; i < m_ui->CLB->count(); ++i) {
         if (m_ui->CLB->item(i)->checkState() == Qt::Checked)
@@ -127,6 +125,7 @@ void TfrmQuorrexBE::Button2Click()
     }
 
     Dialogs::information(QStringLiteral("Bookmarks exporting process Completed!"));
+    close();
 }
 
 void TfrmQuorrexBE::Button3Click()
