@@ -231,6 +231,7 @@ void MyLinksPage::sBitBtn20Click()
     }
     auto job = std::make_unique<MyLinksExport>(LinkStore(dataPath()), items, mxStorage1(), m_tempFolder);
     job->setStepHook(m_stepHook);
+    job->setHomePage(m_homePage);
     m_ui->pbML->setRange(0, MyLinks::progressMaximum(int(items.size())));
     m_ui->pbML->setValue(0);
     m_ui->txtID->setEnabled(false);
