@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -273,6 +274,14 @@ void checkFocusMarks(QWidget* top, QStringList& faults)
         const bool checkable = button && button->isCheckable() && !qobject_cast<QCheckBox*>(w) &&
                                !qobject_cast<QRadioButton*>(w);
         const bool wasDown = checkable && button->isChecked();
+        // One button of a group that keeps one down is put up and down on its own for the pictures.
+        QButtonGroup* const group = checkable ? button->group() : nullptr;
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = checkable && button->autoExclusive();
+        if (group)
+            group->setExclusive(false);
+        if (checkable)
+            button->setAutoExclusive(false);
         for (const bool down : checkable ? QList<bool>{false, true} : QList<bool>{false}) {
             if (checkable)
                 button->setChecked(down);
@@ -294,8 +303,12 @@ void checkFocusMarks(QWidget* top, QStringList& faults)
                     faults << where(w) + QStringLiteral(": its focus mark looks like being down");
             }
         }
-        if (checkable && wasDown)
-            button->setChecked(true);
+        if (checkable) {
+            button->setChecked(wasDown);
+            button->setAutoExclusive(autoExclusive);
+        }
+        if (group)
+            group->setExclusive(groupExclusive);
     }
 }
 
