@@ -194,7 +194,9 @@ QIcon logo()
 
 void showPicture(QLabel* label, const QIcon& picture, QSize size)
 {
-    auto* keeper = label->findChild<PictureKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+    PictureKeeper* keeper = nullptr;
+    for (QObject* child : label->children())
+        keeper = keeper ? keeper : dynamic_cast<PictureKeeper*>(child);
     if (!keeper)
         keeper = new PictureKeeper(label);
     keeper->show(picture, size);
