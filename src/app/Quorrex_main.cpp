@@ -22,6 +22,7 @@
 #include "support/SupportCommands.h"
 #include "support/SupportPage.h"
 #include "support/SupportPrompt.h"
+#include "support/SupportUi.h"
 #include "tools/EncoderPage.h"
 #include "tools/ImageLinkPage.h"
 #include "tools/LinkExtractorPage.h"
@@ -56,7 +57,6 @@ TQrel* Qrel = nullptr;
 namespace {
 
 const QString kOwnerLine = QStringLiteral("Bookmark manager - free software");
-const QString kHomePage = QStringLiteral("https://quorrel.example.org/");
 
 // The window that had the focus before the one that has it now (null focus changes skipped), so that
 // activation can tell the user coming back from another main window from coming back from another program.
@@ -95,8 +95,8 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder)
     setFixedSize(906, 651);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    m_ui->Icon->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    Icons::showPicture(m_ui->Icon, Icons::logo(), m_ui->Icon->maximumSize());
+    setWindowIcon(Icons::logo());
     m_ui->btnHome->setIcon(Icons::get(Icon::Home));
     m_ui->btnAbout->setIcon(Icons::get(Icon::About));
     m_ui->btnUpdate->setIcon(Icons::get(Icon::Update));
@@ -104,8 +104,12 @@ TQrel::TQrel(QWidget* parent, const QString& dataFolder)
     m_ui->SpeedButton1->setIcon(Icons::get(Icon::Donate));
     m_ui->sbMore->setIcon(Icons::get(Icon::More));
 
+    // The maker's home page (maker.ini): the last panel of the status bar and the My Links page's header
+    // show it, and nothing where none is set.
+    const QString homePage = SupportUi::maker().homePage;
     createPages();
-    createStatusBar();
+    m_myLinks->setHomePage(homePage);
+    createStatusBar(homePage);
     connectHandlers();
 
     Timer1 = new QTimer(this);
@@ -183,13 +187,16 @@ void TQrel::createPages()
     addSheet(QStringLiteral("shtOther"), QStringLiteral("OTHER"), other);
 }
 
-void TQrel::createStatusBar()
+void TQrel::createStatusBar(const QString& homePage)
 {
     static const int widths[4] = {150, 90, 450, 50};
     const QString texts[4] = {QStringLiteral("Memory Usage : 100%"), QStringLiteral("Power : 100%"),
-                              QStringLiteral("System Uptime : -"), kHomePage};
+                              QStringLiteral("System Uptime : -"), homePage};
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(texts[i], m_ui->SB);
+        auto* panel = new QLabel(m_ui->SB);
+        // The home page comes from a file the user may replace: shown as written, never as markup.
+        panel->setTextFormat(Qt::PlainText);
+        panel->setText(texts[i]);
         panel->setObjectName(QStringLiteral("SBPanel%1").arg(i));
         panel->setAlignment(Qt::AlignCenter);
         panel->setFixedWidth(widths[i]);

@@ -69,7 +69,7 @@ protected:
 private:
     void createPages();
     QWidget* addSheet(const QString& name, const QString& caption, QWidget* content);
-    void createStatusBar();
+    void createStatusBar(const QString& homePage);
     void connectHandlers();
     void FormCreate();
     void FormActivate();

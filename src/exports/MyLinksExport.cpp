@@ -1,5 +1,6 @@
 #include "exports/MyLinksExport.h"
 
+#include "exports/HtmlBytes.h"
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
 #include "platform/MemoryHints.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <zlib.h>
 
@@ -235,6 +237,16 @@ QString generatedText(const QDateTime& when, const QLocale& locale)
            twoDigits(t.second());
 }
 
+QString homeLink(const QString& homePage)
+{
+    const QUrl url(homePage);
+    const bool web = url.isValid() && !url.host().isEmpty() &&
+                     (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    if (!web)
+        return kHomeLink;
+    return kHomeLink + QStringLiteral(" href=\"") + homePage.toHtmlEscaped() + QLatin1Char('"');
+}
+
 QString fileName(const QDateTime& when)
 {
     return QStringLiteral("MyLinks_") + when.toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss")) +
@@ -410,6 +422,7 @@ bool MyLinksExport::run(const std::atomic_bool& cancel, const std::function<void
     page.replace((MyLinks::kNumOfLink), MyLinks::summary(LinkCount, m_categoryCount));
     advance(5);
     page.replace((MyLinks::kGenerated), MyLinks::generatedText(m_clock(), m_locale));
+    page.replace(MyLinks::kHomeLink, MyLinks::homeLink(m_homePage));
     advance(5);
     // The link data go in last and whole, so a name that holds one of the marks is written as it is.
     QList<QByteArray> parts;

@@ -20,6 +20,13 @@ inline const QString kNumOfCat = QStringLiteral("// NUM OF CAT //");
 inline const QString kNumOfLink = QStringLiteral("/* NUM OF LINK */");
 inline const QString kGenerated = QStringLiteral("// GENERATED //");
 inline const QString kYourLinkHere = QStringLiteral("// YOUR LINK HERE //");
+// The header's "Quorrel", an anchor that the export gives the maker's home page as its address; without
+// one it stays an anchor without address, plain text.
+inline const QString kHomeLink = QStringLiteral("<a id=\"home\"");
+
+// The header's anchor for the maker's home page: with the address as its href when it is an http or https
+// address, else as it is in the template.
+QString homeLink(const QString& homePage);
 
 // The lines of one category's record for the link lines of its file. Names, URLs and the category name
 // are made safe as the body of a double-quoted JavaScript string whose value the page treats as HTML:
@@ -63,6 +70,8 @@ public:
 
     // The clock of the file name and of the generated line (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The maker's home page, the address of the header's "Quorrel" (none: no link).
+    void setHomePage(QString homePage) { m_homePage = std::move(homePage); }
     // Called at the start of each category step with its index, before the cancellation test (tests hold
     // the worker there).
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
@@ -95,6 +104,7 @@ private:
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     QLocale m_locale = QLocale::system();
     std::function<void(int)> m_stepHook;
+    QString m_homePage;
     int m_categoryCount = 0;
     QString m_outputPath;
 };

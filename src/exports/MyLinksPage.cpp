@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/SWSystem.h"
 #include "platform/Shell.h"
 #include "store/LinkLibrary.h"
@@ -20,7 +21,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,8 +54,8 @@ MyLinksPage::MyLinksPage(const PageContext& context, QWidget* parent)
 {
     initMyLinksResources();
     m_ui->setupUi(this);
-    m_ui->mlVisit->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    m_ui->sBitBtn24->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_ui->mlVisit->setIcon(Icons::get(Icon::View));
+    m_ui->sBitBtn24->setIcon(Icons::get(Icon::Folder));
     m_ui->MLCat->installEventFilter(this);
     m_ui->MLCat->viewport()->installEventFilter(this);
     m_ui->txtID->installEventFilter(this);
@@ -231,6 +231,7 @@ void MyLinksPage::sBitBtn20Click()
     }
     auto job = std::make_unique<MyLinksExport>(LinkStore(dataPath()), items, mxStorage1(), m_tempFolder);
     job->setStepHook(m_stepHook);
+    job->setHomePage(m_homePage);
     m_ui->pbML->setRange(0, MyLinks::progressMaximum(int(items.size())));
     m_ui->pbML->setValue(0);
     m_ui->txtID->setEnabled(false);

@@ -29,6 +29,9 @@ public:
     // one (a page on its own) they are given here; given ones take precedence.
     void setCategorySource(std::function<QStringList()> names) { m_names = std::move(names); }
     void setDataPath(const QString& dataPath) { m_dataPath = dataPath; }
+    // The maker's home page, which the page's header links to (none: no link).
+    void setHomePage(const QString& homePage) { m_homePage = homePage; }
+    QString homePage() const { return m_homePage; }
 
     // Activation of the main window: MLCat holds exactly the window's categories, in their order, each
     // once. Check marks stay with the names that stay. A running export is not disturbed: it works on the
@@ -90,6 +93,7 @@ private:
     QString m_fillCurrent;
     QTimer* m_fillTimer = nullptr;
     QString m_dataPath;
+    QString m_homePage;
     QString m_tempFolder;
     std::function<void(int)> m_stepHook;
 };

@@ -8,6 +8,7 @@
 #include "platform/Guarded.h"
 #include "platform/Progress.h"
 #include "platform/TextFile.h"
+#include "platform/UserFolders.h"
 #include "store/PageContext.h"
 #include "ui_Quorrex_BE.h"
 
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScopeGuard>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -42,8 +42,7 @@ TfrmQuorrexBE::~TfrmQuorrexBE() = default;
 
 void TfrmQuorrexBE::FormCreate(const QString& current)
 {
-    m_ui->txtOF->setText(
-        FileNames::withSeparator(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+    m_ui->txtOF->setText(FileNames::withSeparator(UserFolders::desktopOrHome()));
     for (const QString& name : std::as_const(m_categories)) {
         auto* item = new QListWidgetItem(name, m_ui->CLB);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -28,20 +29,45 @@ struct Entry
 };
 
 constexpr Entry kIcons[] = {
-    {Icon::About, "about"},     {Icon::Bookmark, "bookmark"},
-    {Icon::Capture, "capture"}, {Icon::Copy, "copy"},
-    {Icon::CopyTo, "copy-to"},  {Icon::Count, "count"},
-    {Icon::Cut, "cut"},         {Icon::Delete, "delete"},
-    {Icon::Donate, "donate"},   {Icon::Go, "go"},
-    {Icon::Home, "home"},       {Icon::Image, "image"},
-    {Icon::More, "more"},       {Icon::MoveTo, "move-to"},
-    {Icon::Paste, "paste"},     {Icon::Pdf, "pdf"},
-    {Icon::Qr, "qr"},           {Icon::Refresh, "refresh"},
-    {Icon::Search, "search"},   {Icon::Share, "share"},
-    {Icon::Shorten, "shorten"}, {Icon::Translate, "translate"},
-    {Icon::Update, "update"},   {Icon::Url, "url"},
+    {Icon::About, "about"},
+    {Icon::Bookmark, "bookmark"},
+    {Icon::Capture, "capture"},
+    {Icon::Copy, "copy"},
+    {Icon::CopyTo, "copy-to"},
+    {Icon::Count, "count"},
+    {Icon::Cut, "cut"},
+    {Icon::Delete, "delete"},
+    {Icon::Donate, "donate"},
+    {Icon::Folder, "folder"},
+    {Icon::Go, "go"},
+    {Icon::Home, "home"},
+    {Icon::Image, "image"},
+    {Icon::More, "more"},
+    {Icon::MoveTo, "move-to"},
+    {Icon::Paste, "paste"},
+    {Icon::Pdf, "pdf"},
+    {Icon::Qr, "qr"},
+    {Icon::Refresh, "refresh"},
+    {Icon::Search, "search"},
+    {Icon::Share, "share"},
+    {Icon::Shorten, "shorten"},
+    {Icon::Translate, "translate"},
+    {Icon::Update, "update"},
+    {Icon::Url, "url"},
     {Icon::View, "view"},
 };
+
+// A disabled picture is grey and faint, so that no enabled one is taken for it.
+QPixmap faded(const QPixmap& grey)
+{
+    QPixmap faint(grey.size());
+    faint.setDevicePixelRatio(grey.devicePixelRatio());
+    faint.fill(Qt::transparent);
+    QPainter painter(&faint);
+    painter.setOpacity(0.4);
+    painter.drawPixmap(0, 0, grey);
+    return faint;
+}
 
 // The bitmap at its own size, the drawing at every other; each picture is drawn once per size, and the
 // disabled (and any other) look is made from the normal picture. A button that becomes enabled then shows a
@@ -67,6 +93,8 @@ public:
             QStyleOption option;
             option.palette = QApplication::palette();
             look = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+            if (mode == QIcon::Disabled)
+                look = faded(look);
             m_pictures.insert({size, mode}, look);
         }
         return look;
@@ -101,6 +129,37 @@ private:
     QHash<Look, QPixmap> m_pictures;
 };
 
+// Keeps a label's picture drawn for the screen the label is on.
+class PictureKeeper final : public QObject
+{
+public:
+    explicit PictureKeeper(QLabel* label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    void show(const QIcon& picture, QSize size)
+    {
+        m_picture = picture;
+        m_size = size;
+        draw();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::ScreenChangeInternal)
+            draw();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void draw() { m_label->setPixmap(m_picture.pixmap(m_size, m_label->devicePixelRatioF())); }
+
+    QLabel* m_label;
+    QIcon m_picture;
+    QSize m_size;
+};
+
 } // namespace
 
 namespace Icons {
@@ -125,6 +184,22 @@ QIcon get(Icon icon)
 {
     registerResources();
     return QIcon(new PictureEngine(QStringLiteral(":/icons/") + fileName(icon)));
+}
+
+QIcon logo()
+{
+    registerResources();
+    return QIcon(QStringLiteral(":/logo.svg"));
+}
+
+void showPicture(QLabel* label, const QIcon& picture, QSize size)
+{
+    PictureKeeper* keeper = nullptr;
+    for (QObject* child : label->children())
+        keeper = keeper ? keeper : dynamic_cast<PictureKeeper*>(child);
+    if (!keeper)
+        keeper = new PictureKeeper(label);
+    keeper->show(picture, size);
 }
 
 void apply(QAbstractButton* button, Icon icon)

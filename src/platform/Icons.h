@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLabel;
 
 // Every picture the windows show comes from here: one list of the shipped icons, each a hand-drawn
 // 22-pixel bitmap for normal screens and a scalable drawing for every other size.
@@ -19,6 +20,7 @@ enum class Icon
     Cut,
     Delete,
     Donate,
+    Folder,
     Go,
     Home,
     Image,
@@ -45,6 +47,13 @@ QList<Icon> all();
 QString fileName(Icon icon);
 
 QIcon get(Icon icon);
+
+// The program's logo, a scalable drawing.
+QIcon logo();
+
+// Shows a picture on a label of that fixed size, drawn for the pixel ratio of the label's screen (and
+// again when the label moves to a screen of another ratio), so it is never blown up from fewer pixels.
+void showPicture(QLabel* label, const QIcon& picture, QSize size);
 
 // Shows the icon on the button with the caption as hint when it has none; the caption stays as the
 // button's text for readers that need it but is not drawn.

@@ -5,6 +5,7 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/TempFolder.h platform/TempFolder.cpp
   platform/MemoryHints.h platform/MemoryHints.cpp
   platform/FileNames.h platform/FileNames.cpp
+  platform/UserFolders.h platform/UserFolders.cpp
   platform/IniFile.h platform/IniFile.cpp
   platform/SettingsFiles.h platform/SettingsFiles.cpp
   platform/UserRegistry.h platform/UserRegistry.cpp

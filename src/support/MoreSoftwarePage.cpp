@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/ColumnWidths.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/MemoLines.h"
 #include "platform/Shell.h"
 #include "platform/TempFolder.h"
@@ -39,7 +40,7 @@ MoreSoftwarePage::MoreSoftwarePage(QWidget* parent)
     // The details panel keeps its room while it shows nothing, so the grid does not jump.
     m_ui->grpDetails->setMinimumHeight(96);
     setMemoLines(m_ui->lstMore, SupportUi::moreSoftwareList());
-    imgMore.append(QPixmap(QStringLiteral(":/icon.png")));
+    imgMore.append(Icons::logo());
 
     connect(m_ui->nxMore->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             guarded(this, &MoreSoftwarePage::nxMoreSelectCell));
@@ -91,7 +92,7 @@ void MoreSoftwarePage::nxMoreSelectCell()
     m_ui->msDownload->setProperty("HelpKeyword", m_model->cell(row, 4));
     const int icon = m_model->cell(row, 5).toInt() & 0xFF;
     if (icon < imgMore.size())
-        m_ui->imgPIcon->setPixmap(imgMore.at(icon));
+        Icons::showPicture(m_ui->imgPIcon, imgMore.at(icon), m_ui->imgPIcon->maximumSize());
     m_ui->chkShare->setVisible(!m_model->cell(row, 6).isEmpty());
 }
 

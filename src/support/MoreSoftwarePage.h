@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
-#include <QPixmap>
 #include <QWidget>
 #include <memory>
 
@@ -34,5 +34,5 @@ private:
 
     std::unique_ptr<Ui::MoreSoftwarePage> m_ui;
     TextGridModel* m_model = nullptr;
-    QList<QPixmap> imgMore;
+    QList<QIcon> imgMore;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/Shell.h"
 #include "platform/WidgetEvents.h"
 #include "support/SupportUi.h"
@@ -35,7 +36,7 @@ TfrmKVAbout::TfrmKVAbout(QWidget* parent, const MakerSettings& maker)
     WidgetEvents::keepOpenOnEscape(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    Icons::showPicture(m_ui->Image1, Icons::logo(), m_ui->Image1->maximumSize());
     SupportUi::setBackground(m_ui->Shape1, kBand);
     SupportUi::setTextColor(m_ui->Label3, 0xFFFFFF);
     // The maker's values come from a file a user may replace: shown as written, never as markup.

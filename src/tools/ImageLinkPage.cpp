@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/FileNames.h"
 #include "platform/Guarded.h"
+#include "platform/Icons.h"
 #include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QStyle>
 #include <cerrno>
 
 namespace {
@@ -44,7 +44,7 @@ ImageLinkPage::ImageLinkPage(QWidget* parent) : QWidget(parent), m_ui(std::make_
 {
     Q_INIT_RESOURCE(imagelinks);
     m_ui->setupUi(this);
-    m_ui->sBitBtn19->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_ui->sBitBtn19->setIcon(Icons::get(Icon::Folder));
     m_ui->WB->setUserAgent(kDesktopAgent);
     // The program's folder is its data folder until the window says otherwise.
     setDataPath(QCoreApplication::applicationDirPath());

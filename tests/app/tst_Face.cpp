@@ -16,15 +16,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
@@ -35,7 +39,10 @@ namespace {
 
 QString where(const QWidget* widget)
 {
-    return widget->objectName();
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    return QLatin1String(widget->metaObject()->className()) + QStringLiteral(" in ") +
+           where(widget->parentWidget());
 }
 
 bool shown(const QWidget* widget)
@@ -61,6 +68,86 @@ int neededWidth(const QAbstractButton* button)
     return text.width() + picture + 4;
 }
 
+// How far apart two colours are: the sum of the differences of red, green, blue and opacity.
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+           std::abs(qAlpha(a) - qAlpha(b));
+}
+
+// A change the eye cannot miss: about a third of the way from white to black.
+constexpr int kClearChange = 200;
+
+// The bounding box, in device pixels, of the pixels where two pictures of one size differ clearly.
+QRect changedArea(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (distance(a.pixel(x, y), b.pixel(x, y)) >= kClearChange)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+// The drop-down as its style paints it (QComboBox::paintEvent), with the given caption.
+QImage paintedDropDown(const QComboBox* combo, const QString& caption)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.currentText = caption;
+    option.subControls = QStyle::SC_All;
+    const qreal ratio = combo->devicePixelRatioF();
+    QImage image(combo->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(combo->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.setPen(combo->palette().color(QPalette::Text));
+    combo->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, combo);
+    combo->style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, combo);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// What the style paints: the caption's pixels (where the picture with the caption differs from the one
+// without) must hold the whole caption, and stay left of the arrow (whatever the empty drop-down paints
+// inside its frame on the right half). An editable drop-down's typing box must stay left of the arrow.
+void checkDropDown(const QComboBox* combo, QStringList& faults)
+{
+    const QImage bare = paintedDropDown(combo, QString());
+    const qreal ratio = bare.devicePixelRatio();
+    const int inset = qCeil(3 * ratio);
+    const QRgb ground = bare.pixel(inset, bare.height() / 2);
+    int arrow = bare.width() - inset;
+    for (int x = bare.width() / 2; x < bare.width() - inset && arrow == bare.width() - inset; ++x)
+        for (int y = inset; y < bare.height() - inset; ++y)
+            if (distance(bare.pixel(x, y), ground) >= kClearChange / 4) {
+                arrow = x;
+                break;
+            }
+    if (combo->isEditable()) {
+        const int box = qRound((combo->lineEdit()->geometry().right() + 1) * ratio);
+        if (box > arrow)
+            faults << QStringLiteral("%1: the typing box runs %2 px under the arrow")
+                          .arg(where(combo))
+                          .arg((box - arrow) / ratio);
+        return;
+    }
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        const QRect painted = changedArea(bare, paintedDropDown(combo, text));
+        const int whole = qFloor(combo->fontMetrics().boundingRect(text).width() * ratio) - qCeil(2 * ratio);
+        if (painted.width() < whole || painted.right() >= arrow)
+            faults << QStringLiteral("%1: \"%2\" is painted %3 px wide up to %4, needs %5 px left of %6")
+                          .arg(where(combo), text)
+                          .arg(painted.width() / ratio)
+                          .arg((painted.right() + 1) / ratio)
+                          .arg(whole / ratio)
+                          .arg(arrow / ratio);
+    }
+}
+
 void checkCaptions(const QWidget* top, QStringList& faults)
 {
     for (const QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
@@ -84,25 +171,10 @@ void checkCaptions(const QWidget* top, QStringList& faults)
                           .arg(label->sizeHint().width())
                           .arg(label->width());
     }
-    // A drop-down cuts an entry wider than its field to "…".
+    // A drop-down must show each entry whole, clear of its arrow.
     for (const QComboBox* combo : top->findChildren<QComboBox*>()) {
-        if (!shown(combo))
-            continue;
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.editable = combo->isEditable();
-        const int field =
-            combo->style()
-                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
-                .width();
-        for (int i = 0; i < combo->count(); ++i) {
-            const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
-            if (needed > field)
-                faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                              .arg(where(combo), combo->itemText(i))
-                              .arg(needed)
-                              .arg(field);
-        }
+        if (shown(combo))
+            checkDropDown(combo, faults);
     }
     for (const QHeaderView* header : top->findChildren<QHeaderView*>()) {
         if (!shown(header) || header->orientation() != Qt::Horizontal)
@@ -126,6 +198,188 @@ void checkTab(const QWidget* top, QStringList& faults)
     for (const QAbstractItemView* view : top->findChildren<QAbstractItemView*>())
         if (view->tabKeyNavigation())
             faults << where(view) + QStringLiteral(": Tab moves inside the grid");
+    // A box of several lines takes no tab character: Tab goes on to the next control.
+    for (QPlainTextEdit* box : top->findChildren<QPlainTextEdit*>()) {
+        if (!shown(box) || !box->isEnabled())
+            continue;
+        const QString text = box->toPlainText();
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (QApplication::focusWidget() == box || box->toPlainText() != text)
+            faults << where(box) + QStringLiteral(": Tab stays in the box");
+        box->setPlainText(text);
+    }
+}
+
+// The controls that take the focus by Tab, each with the part of it that a focus mark surrounds (device
+// pixels of its own picture): the current tab of a tab bar, the whole of any other control. A web view
+// draws the marks of its page itself.
+QList<std::pair<QWidget*, QRect>> focusable(QWidget* top)
+{
+    QList<std::pair<QWidget*, QRect>> found;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->window() != top->window() || !shown(w) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() ||
+            qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        bool web = false;
+        for (const QWidget* p = w; p && p != top; p = p->parentWidget())
+            web = web || p->inherits("QWebEngineView") || p->inherits("QQuickWidget");
+        if (web)
+            continue;
+        const qreal ratio = w->devicePixelRatioF();
+        QRect part = w->rect();
+        if (const auto* bar = qobject_cast<const QTabBar*>(w))
+            part = bar->tabRect(bar->currentIndex());
+        found.append({w, QRect(part.topLeft() * ratio, part.size() * ratio)});
+    }
+    return found;
+}
+
+// The control as the window shows it, on what lies behind it.
+QImage picture(QWidget* w)
+{
+    QWidget* window = w->window();
+    return window->grab(QRect(w->mapTo(window, QPoint()), w->size()))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels that change clearly between two pictures of a control, inside its marked part.
+int clearChanges(const QImage& a, const QImage& b, const QRect& part)
+{
+    int changed = 0;
+    const QRect inside = part & a.rect() & b.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (distance(a.pixel(x, y), b.pixel(x, y)) >= kClearChange)
+                ++changed;
+    return changed;
+}
+
+// A mark the eye finds at once: about a line all round the marked part changes clearly (its corners may
+// be rounded off).
+bool marked(const QImage& without, const QImage& with, const QRect& part)
+{
+    return clearChanges(without, with, part) * 10 >= 19 * (part.width() + part.height());
+}
+
+// Moving by keyboard, the user sees which control takes the keys: its focus mark is not its look without
+// the focus, and on a button that stays down, not the look of being down either.
+void checkFocusMarks(QWidget* top, QStringList& faults)
+{
+    QWidget* const window = top->window();
+    for (const auto& [w, part] : focusable(top)) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        const bool checkable = button && button->isCheckable() && !qobject_cast<QCheckBox*>(w) &&
+                               !qobject_cast<QRadioButton*>(w);
+        const bool wasDown = checkable && button->isChecked();
+        // One button of a group that keeps one down is put up and down on its own for the pictures.
+        QButtonGroup* const group = checkable ? button->group() : nullptr;
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = checkable && button->autoExclusive();
+        if (group)
+            group->setExclusive(false);
+        if (checkable)
+            button->setAutoExclusive(false);
+        for (const bool down : checkable ? QList<bool>{false, true} : QList<bool>{false}) {
+            if (checkable)
+                button->setChecked(down);
+            w->clearFocus();
+            const QImage without = picture(w);
+            w->setFocus(Qt::TabFocusReason);
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+            const QImage with = picture(w);
+            w->clearFocus();
+            if (!marked(without, with, part))
+                faults << QStringLiteral("%1%2: no focus mark").arg(where(w), down ? " (down)" : "");
+            if (checkable && down) {
+                // The look of being down, against the focus mark of the button when it is up.
+                button->setChecked(false);
+                w->setFocus(Qt::TabFocusReason);
+                const QImage focusedUp = picture(w);
+                w->clearFocus();
+                if (!marked(without, focusedUp, part))
+                    faults << where(w) + QStringLiteral(": its focus mark looks like being down");
+            }
+        }
+        if (checkable) {
+            button->setChecked(wasDown);
+            button->setAutoExclusive(autoExclusive);
+        }
+        if (group)
+            group->setExclusive(groupExclusive);
+    }
+}
+
+// An enabled picture has colour and full strength, as a disabled one has neither: its pixels are clearly
+// coloured on average (saturation times value), and the two looks differ clearly on average.
+void checkPictureLooks(const QWidget* top, QStringList& faults)
+{
+    for (const QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+        if (!shown(button) || button->icon().isNull())
+            continue;
+        const qreal ratio = button->devicePixelRatioF();
+        const auto look = [&](QIcon::Mode mode) {
+            return button->icon()
+                .pixmap(button->iconSize(), ratio, mode)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage normal = look(QIcon::Normal);
+        const QImage disabled = look(QIcon::Disabled);
+        int drawn = 0;
+        qreal colour = 0;
+        qint64 apart = 0;
+        for (int y = 0; y < normal.height(); ++y)
+            for (int x = 0; x < normal.width(); ++x) {
+                const QColor c = normal.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue;
+                ++drawn;
+                colour += c.hsvSaturationF() * c.valueF();
+                apart += distance(normal.pixel(x, y), disabled.pixel(x, y));
+            }
+        if (drawn == 0 || colour < drawn * 0.12 || apart < drawn * 160)
+            faults << QStringLiteral("%1: its picture reads as disabled (colour %2, %3 apart)")
+                          .arg(where(button))
+                          .arg(drawn ? colour / drawn : 0, 0, 'f', 3)
+                          .arg(drawn ? apart / drawn : 0);
+    }
+}
+
+// A picture is drawn for the screen it is on, never blown up from a smaller one.
+void checkSharpPictures(const QWidget* top, QStringList& faults)
+{
+    for (const QLabel* label : top->findChildren<QLabel*>()) {
+        if (!shown(label) || label->pixmap().isNull())
+            continue;
+        const QSize room = label->hasScaledContents() ? label->contentsRect().size()
+                                                      : label->pixmap().deviceIndependentSize().toSize();
+        const QSize needed = room * label->devicePixelRatioF();
+        const QSize has = label->pixmap().size();
+        if (has.width() < needed.width() || has.height() < needed.height())
+            faults << QStringLiteral("%1: a picture of %2x%3 shown on %4x%5 pixels")
+                          .arg(where(label))
+                          .arg(has.width())
+                          .arg(has.height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+    }
+}
+
+// A box for typing shows a fair part of what is typed: ten average letters at least.
+void checkTypingRoom(const QWidget* top, QStringList& faults)
+{
+    for (const QLineEdit* box : top->findChildren<QLineEdit*>()) {
+        if (!shown(box) || box->isReadOnly() || qobject_cast<QComboBox*>(box->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            continue;
+        const int needed = 10 * box->fontMetrics().averageCharWidth();
+        if (box->width() < needed)
+            faults
+                << QStringLiteral("%1: %2 px wide, needs %3").arg(where(box)).arg(box->width()).arg(needed);
+    }
 }
 
 void checkIcons(const QWidget* top, QStringList& faults)
@@ -167,10 +421,22 @@ void checkDisabledBoxes(QWidget* top, QStringList& faults)
 QStringList faultsOf(QWidget* top)
 {
     QStringList faults;
+    // The keyboard's checks need the window active. Taking the focus runs what a user's Tab would run
+    // (a grid chooses its first row); boxes that may raise are answered.
+    Dialogs::Responder responder;
+    top->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(top->window()))
+        return {where(top->window()) + QStringLiteral(": never became active")};
     checkCaptions(top, faults);
     checkTab(top, faults);
     checkIcons(top, faults);
+    checkPictureLooks(top, faults);
+    checkSharpPictures(top, faults);
+    checkTypingRoom(top, faults);
     checkDisabledBoxes(top, faults);
+    checkFocusMarks(top, faults);
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
     // QUORREL_FACE_SHOTS=<folder> keeps a picture of each page and window there, to look at.
     if (!qEnvironmentVariableIsEmpty("QUORREL_FACE_SHOTS"))
         top->grab().save(qEnvironmentVariable("QUORREL_FACE_SHOTS") + QLatin1Char('/') + top->objectName() +
@@ -180,8 +446,9 @@ QStringList faultsOf(QWidget* top)
 
 } // namespace
 
-// Every page and window at its own size: captions have their room, Tab leaves the grids, every picture
-// is there at twice its size, and a box that cannot be used looks so.
+// Every page and window at its own size: captions have their room, Tab leaves the grids and the boxes of
+// several lines, every picture is there at twice its size and reads as enabled when it is, and a box
+// that cannot be used looks so. The keyboard's focus shows on every control that takes it.
 class TestFace : public QObject
 {
     Q_OBJECT
@@ -210,6 +477,8 @@ private slots:
     void pages()
     {
         QFETCH(QString, sheet);
+        // The link reference page has no database in the test folder and says so in a box.
+        Dialogs::Responder responder;
         QWidget* page = window->sheet(sheet);
         window->pages()->setActivePage(page);
         QCoreApplication::processEvents();
@@ -222,9 +491,8 @@ private slots:
     {
         // The link reference page has no database in the test folder and says so in a box.
         Dialogs::Responder responder;
-        for (QToolButton* button : window->findChildren<QToolButton*>()) {
-            if (!button->property("Tag").isValid())
-                continue;
+        for (QToolButton* button :
+             child<QWidget>(window.get(), QStringLiteral("Panel3"))->findChildren<QToolButton*>()) {
             button->click();
             QCoreApplication::processEvents();
             const QStringList faults = faultsOf(window.get());
@@ -286,6 +554,18 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != grid);
+    }
+
+    // The version stands apart from the title beside it.
+    void versionApartFromTheTitle()
+    {
+        const auto* title = child<QLabel>(window.get(), QStringLiteral("title"));
+        const auto* version = child<QLabel>(window.get(), QStringLiteral("lu"));
+        const int titleEnd =
+            title->x() + title->contentsRect().left() + title->fontMetrics().horizontalAdvance(title->text());
+        const int versionStart = version->x() + version->contentsRect().left();
+        QVERIFY2(versionStart - titleEnd >= version->fontMetrics().averageCharWidth(),
+                 qPrintable(QStringLiteral("%1 px apart").arg(versionStart - titleEnd)));
     }
 
     // The service buttons of the library page stand in the order the services are known by.

@@ -1,8 +1,10 @@
 #include "app/Quorrex_main.h"
 #include "common/TestSupport.h"
+#include "exports/MyLinksPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/PageControl.h"
+#include "platform/SettingsFiles.h"
 #include "platform/Shell.h"
 #include "platform/UserRegistry.h"
 #include "store/LinkLibraryPage.h"
@@ -202,6 +204,34 @@ private slots:
         QVERIFY(w.statusText(0).startsWith(QStringLiteral("Memory Usage : ")));
         QVERIFY(w.statusText(1).startsWith(QStringLiteral("Power : ")));
         QVERIFY(w.statusText(2).contains(QStringLiteral(" Second(s)")));
+    }
+
+    // clang-format off
+    void homePageOfTheMakerSettings_data()
+    {
+        QTest::addColumn<QByteArray>("makerIni");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("set") << QByteArray("[Maker]\r\nHomePage=https://maker.example/<b>q</b>\r\n")
+                             << "https://maker.example/<b>q</b>";
+        QTest::newRow("empty") << QByteArray("[Maker]\r\nHomePage=\r\n") << "";
+        QTest::newRow("built-in copy") << QByteArray() << "";
+    }
+    // clang-format on
+    // The last status panel and the My Links page's header show the maker's home page of maker.ini, as
+    // written, and nothing where none is set.
+    void homePageOfTheMakerSettings()
+    {
+        QFETCH(QByteArray, makerIni);
+        QFETCH(QString, shown);
+        TestFolder folder;
+        if (!makerIni.isEmpty())
+            folder.write(QStringLiteral("maker.ini"), makerIni);
+        const SettingsFiles::FolderOverride programFolder(folder.path());
+        TQrel w(nullptr, folder.path());
+        QCOMPARE(w.statusText(3), shown);
+        const auto* panel = w.findChild<QLabel*>(QStringLiteral("SBPanel3"));
+        QCOMPARE(panel->textFormat(), Qt::PlainText);
+        QCOMPARE(w.findChild<MyLinksPage*>()->homePage(), shown);
     }
 
     // The activation step runs once when the window is first shown and once after each modal window or

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -102,12 +103,33 @@ private slots:
             auto* list = child<QListWidget>(&dialog, QStringLiteral("CLB"));
             QCOMPARE(list->count(), 3);
             QCOMPARE(list->item(1)->text(), QStringLiteral("News & Views"));
-            const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-            QCOMPARE(child<QLineEdit>(&dialog, QStringLiteral("txtOF"))->text(), desktop + '/');
             QVERIFY(!child<QRadioButton>(&dialog, QStringLiteral("rbFF"))->isVisible());
             QVERIFY(child<QRadioButton>(&dialog, QStringLiteral("rbFF"))->isChecked());
             QVERIFY(!child<QRadioButton>(&dialog, QStringLiteral("rbGC"))->isVisible());
         });
+    }
+
+    // clang-format off
+    void startsInAFolderThatExists_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("the desktop folder") << true << "Desktop/";
+        QTest::newRow("home without a desktop folder") << false << "";
+    }
+    // clang-format on
+    void startsInAFolderThatExists()
+    {
+        QFETCH(bool, desktop);
+        QFETCH(QString, folder);
+        TestFolder home;
+        if (desktop)
+            QVERIFY(QDir().mkpath(home.file(QStringLiteral("Desktop"))));
+        const QByteArray homeBefore = qgetenv("HOME");
+        qputenv("HOME", QDir::cleanPath(home.path()).toLocal8Bit());
+        const auto restore = qScopeGuard([&homeBefore] { qputenv("HOME", homeBefore); });
+        TfrmQuorrexBE window({"a"}, {}, nullptr);
+        QCOMPARE(child<QLineEdit>(&window, QStringLiteral("txtOF"))->text(), home.path() + folder);
     }
 
     // The main list may hold names that differ from the selected one in case only: the first is ticked.
@@ -345,22 +367,25 @@ private slots:
         QVERIFY(library.host.shown.isEmpty());
     }
 
-    // The error box instead of the success message, and the window closes all the same.
+    // The error box instead of the success message; the window stays with its ticks and folder, so the
+    // user can choose another folder.
     void unwritableFolder()
     {
         Library library;
         Dialogs::Responder responder;
         const QString missing = library.folder.file("no/such/folder");
         library.open(QStringLiteral("Work"), [&](QDialog& dialog) {
+            tick(dialog, {"News & Views", "Work"});
             child<QLineEdit>(&dialog, QStringLiteral("txtOF"))->setText(missing);
             click(dialog, "Button2");
+            // The window goes all the same, after the main window was moved through the ticked categories.
             QVERIFY(!dialog.isVisible());
         });
         QVERIFY(responder.informations().isEmpty());
         QCOMPARE(responder.errors().size(), 1);
         QVERIFY2(responder.errors().first().startsWith("Cannot create file \"" + missing + "/Bookmarks_"),
                  qPrintable(responder.errors().first()));
-        QCOMPARE(library.host.shown, QStringList{"Work"});
+        QCOMPARE(library.host.shown, (QStringList{"News & Views", "Work"}));
     }
 };
 

@@ -178,16 +178,45 @@ private slots:
         const QString page = QString::fromUtf8(sourceTemplate());
         for (const QString& mark :
              {QStringLiteral("// NUM OF CAT //"), QStringLiteral("/* NUM OF LINK */"),
-              QStringLiteral("// GENERATED //"), QStringLiteral("// YOUR LINK HERE //")})
+              QStringLiteral("// GENERATED //"), QStringLiteral("// YOUR LINK HERE //"), MyLinks::kHomeLink})
             QCOMPARE(page.count(mark), 1);
         QVERIFY(page.contains(QStringLiteral("var dirs = [];\nvar i = 0;\ndirs[i++] = [\n\"ROOT*0*\",\n0,\n"
                                              "\"// NUM OF CAT //\"\n];\n// YOUR LINK HERE //\n")));
-        QVERIFY(page.contains(QStringLiteral("/* NUM OF LINK */<br>Generated // GENERATED // by <a href=")));
-        QVERIFY(page.contains(QStringLiteral("target=\"_blank\" rel=\"noopener\">Quorrel</a>")));
+        QVERIFY(page.contains(QStringLiteral("/* NUM OF LINK */<br>Generated // GENERATED // by ") +
+                              MyLinks::kHomeLink +
+                              QStringLiteral(" target=\"_blank\" rel=\"noopener\">Quorrel</a>")));
         QVERIFY(page.contains(QStringLiteral("<title>My Links</title>")));
         // Nothing is loaded from elsewhere.
         QVERIFY(!page.contains(QStringLiteral("<script src")));
         QVERIFY(!page.contains(QStringLiteral("<link")));
+    }
+
+    // clang-format off
+    void headerLinksTheMakersHomePage_data()
+    {
+        QTest::addColumn<QString>("homePage");
+        QTest::addColumn<QString>("anchor");
+        const QString tail = QStringLiteral(" target=\"_blank\" rel=\"noopener\">Quorrel</a>");
+        QTest::newRow("set") << "https://maker.example/quorrel/"
+                             << R"(by <a id="home" href="https://maker.example/quorrel/")" + tail;
+        QTest::newRow("quotes and ampersands escaped") << R"(http://maker.example/?a=1&b="2")"
+            << R"(by <a id="home" href="http://maker.example/?a=1&amp;b=&quot;2&quot;")" + tail;
+        QTest::newRow("none: no link") << "" << R"(by <a id="home")" + tail;
+        QTest::newRow("a script is no home page") << "javascript:alert(1)" << R"(by <a id="home")" + tail;
+        QTest::newRow("nor a file") << "file:///etc/passwd" << R"(by <a id="home")" + tail;
+    }
+    // clang-format on
+    // The header's "Quorrel" opens the maker's home page of the settings, and is plain text without one.
+    void headerLinksTheMakersHomePage()
+    {
+        QFETCH(QString, homePage);
+        QFETCH(QString, anchor);
+        TestFolder folder;
+        Run run(folder, {});
+        run.job.setHomePage(homePage);
+        run.run();
+        QVERIFY2(run.page().contains(anchor), qPrintable(anchor));
+        QCOMPARE(run.page().count(QStringLiteral("Quorrel</a>")), 1);
     }
 
     // clang-format off

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
@@ -52,7 +54,8 @@ QVariant evaluate(QWebEngineView* view, const QString& script)
     return QJsonDocument::fromJson(result.toString().toUtf8()).array().first().toVariant();
 }
 
-// Exports `items` of the folder and opens the page in `web`; the page's own view.
+// Exports `items` of the folder and opens the page in `web`; the page's own view. The page's errors are
+// kept in window.pageErrors from before its first script on.
 QWebEngineView* openExport(const TestFolder& folder, const QList<MyLinksItem>& items, const QString& temp,
                            WebView& web)
 {
@@ -62,6 +65,16 @@ QWebEngineView* openExport(const TestFolder& folder, const QList<MyLinksItem>& i
     MyLinksExport job(LinkStore(folder.path()), items, item.readAll(), temp);
     std::atomic_bool cancel = false;
     job.run(cancel, [](int) {});
+    QWebEngineScript errors;
+    errors.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    errors.setWorldId(QWebEngineScript::MainWorld);
+    errors.setSourceCode(QStringLiteral(
+        "window.pageErrors = [];"
+        "window.addEventListener('error', function (e) { window.pageErrors.push(String(e.message)); });"
+        "var logError = console.error;"
+        "console.error = function () { window.pageErrors.push(Array.from(arguments).join(' '));"
+        "  logError.apply(console, arguments); };"));
+    web.findChild<QWebEngineView*>()->page()->scripts().insert(errors);
     web.navigate(QUrl::fromLocalFile(job.outputPath()).toString());
     if (!QTest::qWaitFor([&] { return web.state() == WebView::State::Loaded; }, 60000))
         return nullptr;
@@ -118,6 +131,64 @@ private slots:
         QCOMPARE(column(m_view, 0), (QStringList{QStringLiteral("Caf\u00e9 \u2713"), "R&D 'Team'"}));
         QCOMPARE(evaluate(m_view, QStringLiteral("return document.documentElement.lang;")).toString(),
                  QStringLiteral("en"));
+        // No home page is set: the header names the program without a link.
+        QVERIFY(!evaluate(m_view,
+                          QStringLiteral("return document.querySelector('#info a').hasAttribute('href');"))
+                     .toBool());
+    }
+
+    // A library of more categories than the list shows at once: every row in view is drawn as the page
+    // opens (the list is sized after the "Loading..." box has gone), and the page reports no error.
+    void everyRowInViewDrawnAtOpen()
+    {
+        TestFolder folder;
+        QTemporaryDir temp;
+        QList<MyLinksItem> items;
+        for (int n = 1; n <= 40; ++n) {
+            const QString name = QStringLiteral("Category %1").arg(n, 2, 10, QLatin1Char('0'));
+            folder.writeLines(QStringLiteral("Link/%1.dat").arg(name),
+                              {QStringLiteral("a=http://a.example/")});
+            items.append({name, true});
+        }
+        WebView web;
+        web.resize(1000, 700);
+        web.show();
+        QWebEngineView* view = openExport(folder, items, temp.path(), web);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !evaluate(view, QStringLiteral("return !!document.getElementById('loading');")).toBool(), 20000);
+        // Two frames after the open, for anything the page still draws.
+        QVariant framesDone;
+        QTRY_VERIFY(
+            evaluate(view, QStringLiteral("if (!window.framesSeen) { window.framesSeen = 0;"
+                                          "  requestAnimationFrame(function () {"
+                                          "    requestAnimationFrame(function () { window.framesSeen = 2; });"
+                                          "  }); }"
+                                          "return window.framesSeen === 2;"))
+                .toBool());
+        const QVariantList drawn =
+            evaluate(view,
+                     QStringLiteral("var box = document.getElementById('rows');"
+                                    "var view = box.getBoundingClientRect();"
+                                    "var rows = Array.from(document.querySelectorAll('#table tbody tr'));"
+                                    "var filled = rows.filter(function (r) {"
+                                    "  var b = r.getBoundingClientRect();"
+                                    "  return b.bottom > view.top && b.top < view.bottom"
+                                    "    && r.cells[0].textContent !== ''; });"
+                                    "var last = filled.length ? filled[filled.length - 1]"
+                                    "  .getBoundingClientRect().bottom : 0;"
+                                    "return [filled.length, Math.round(last), Math.round(view.top + "
+                                    "  box.clientHeight), box.scrollHeight > box.clientHeight];"))
+                .toList();
+        QVERIFY2(drawn.value(3).toBool(), "the list is longer than its box");
+        // The drawn rows reach the bottom of the box.
+        QVERIFY2(drawn.value(1).toInt() >= drawn.value(2).toInt(),
+                 qPrintable(QStringLiteral("%1 rows drawn, down to %2 of %3")
+                                .arg(drawn.value(0).toInt())
+                                .arg(drawn.value(1).toInt())
+                                .arg(drawn.value(2).toInt())));
+        const QStringList errors = evaluate(view, QStringLiteral("return window.pageErrors;")).toStringList();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
     }
 
     void linksShowExactlyAsStored()
