@@ -6,6 +6,7 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/IniFile.h platform/IniFile.cpp
   platform/SettingsFiles.h platform/SettingsFiles.cpp
   platform/UserRegistry.h platform/UserRegistry.cpp
+  platform/Parallel.h platform/Parallel.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
   platform/WhilePainting.h platform/WhilePainting.cpp

@@ -6,3 +6,4 @@ quorrel_add_test(test_pagecontrol ${CMAKE_CURRENT_LIST_DIR}/tst_PageControl.cpp 
 quorrel_add_test(test_settingsfiles ${CMAKE_CURRENT_LIST_DIR}/tst_SettingsFiles.cpp)
 quorrel_add_test(test_icons ${CMAKE_CURRENT_LIST_DIR}/tst_Icons.cpp GUI)
 quorrel_add_test(test_whilepainting ${CMAKE_CURRENT_LIST_DIR}/tst_WhilePainting.cpp)
+quorrel_add_test(test_parallel ${CMAKE_CURRENT_LIST_DIR}/tst_Parallel.cpp)
