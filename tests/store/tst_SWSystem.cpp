@@ -113,14 +113,24 @@ private slots:
     void runProcessKeepsTheEventsGoing()
     {
         TestFolder folder;
-        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\nsleep 0.5\necho edited >> \"$1\"\n");
+        // The program edits only once a timer of this thread has run (or after ten seconds).
+        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\n"
+                                                "i=0\n"
+                                                "while [ ! -e \"$2\" ] && [ $i -lt 1000 ]; do\n"
+                                                "  sleep 0.01; i=$((i + 1))\n"
+                                                "done\n"
+                                                "echo edited >> \"$1\"\n");
         QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder.write(QStringLiteral("a.dat"), "x\n");
         QByteArray seenWhileWaiting = "nothing ran";
-        QTimer::singleShot(50, [&] { seenWhileWaiting = folder.read(QStringLiteral("a.dat")); });
-        SWSystem::RunProcess(folder.file(QStringLiteral("edit.sh")),
-                             QStringList{folder.file(QStringLiteral("a.dat"))}, true);
+        QTimer::singleShot(0, [&] {
+            seenWhileWaiting = folder.read(QStringLiteral("a.dat"));
+            folder.write(QStringLiteral("go"), "");
+        });
+        SWSystem::RunProcess(
+            folder.file(QStringLiteral("edit.sh")),
+            QStringList{folder.file(QStringLiteral("a.dat")), folder.file(QStringLiteral("go"))}, true);
         QCOMPARE(seenWhileWaiting, QByteArray("x\n"));
         QCOMPARE(folder.read(QStringLiteral("a.dat")), QByteArray("x\nedited\n"));
     }
