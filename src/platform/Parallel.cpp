@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kMaxThreads = 4;
+// The loops were measured on up to eight processors.
+constexpr int kMaxThreads = 8;
 constexpr std::chrono::milliseconds kPollEvery(5);
 
 // What the parts of one run report: how many have ended, and the first exception.

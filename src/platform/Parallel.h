@@ -8,8 +8,7 @@
 // that spreads work over threads goes through here, so they all share one cap on their threads.
 namespace Parallel {
 
-// The most threads one loop uses: the processors the program may use, at most four (more gain little on
-// lists that live in memory, and leave the window and the system room).
+// The most threads one loop uses: the processors the program may use, at most eight.
 int threadCap();
 
 // How many parts `items` entries are split into: one below `parallelFrom`, where starting threads costs

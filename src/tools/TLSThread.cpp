@@ -26,8 +26,9 @@ constexpr qint64 kSendEveryMs = 20;
 // The rows of a file with this much matching text go on as a batch of their own, without another copy;
 // smaller ones are gathered into one batch.
 constexpr qsizetype kOwnBatchBytes = 16 * 1024;
-// Files read ahead of the one whose rows go on next.
+// Files read ahead of the one whose rows go on next, and the most threads that read them.
 constexpr qsizetype kLookAhead = 64;
+constexpr int kMaxReaders = 4;
 // How often a thread waiting for a file looks whether the search was stopped.
 constexpr std::chrono::milliseconds kPoll(20);
 
@@ -333,8 +334,10 @@ void TLSThread::Execute()
     };
 
     // This thread takes the rows in category order while the others read ahead; they stop when the
-    // taking ends, however it ends.
-    const int helpers = static_cast<int>(std::min<qsizetype>(std::max(1, Parallel::threadCap() - 1), count));
+    // taking ends, however it ends. The readers leave a processor to this thread, and more than four
+    // measured several times slower: they crowd out this thread and the window that shows the rows.
+    const int helpers =
+        static_cast<int>(std::min<qsizetype>(std::clamp(Parallel::threadCap() - 1, 1, kMaxReaders), count));
     bool completed = false;
     Parallel::forParts(1 + helpers, [&](int part) {
         if (part > 0) {

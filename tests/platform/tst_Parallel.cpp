@@ -47,7 +47,7 @@ private slots:
         QFETCH(qsizetype, items);
         QFETCH(qsizetype, parallelFrom);
         QFETCH(int, parts);
-        QVERIFY(Parallel::threadCap() >= 1 && Parallel::threadCap() <= 4);
+        QVERIFY(Parallel::threadCap() >= 1 && Parallel::threadCap() <= 8);
         QCOMPARE(Parallel::partsFor(items, parallelFrom), parts);
         qsizetype next = 0;
         for (int p = 0; p < parts; ++p) {
