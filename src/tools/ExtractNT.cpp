@@ -217,7 +217,8 @@ void Run::sortLines(QStringList& lines) const
             },
             keepPolling);
     }
-    // Hundreds of thousands of keys take a while to free as well.
+    // Hundreds of thousands of keys take a while to free as well: spread over the threads, about a third
+    // of the time.
     Parallel::forParts(
         parts, [&](int p) { std::vector<LinkOrder::SortKey>().swap(keys[static_cast<size_t>(p)]); },
         keepPolling);
