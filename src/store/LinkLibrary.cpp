@@ -71,12 +71,6 @@ void LinkLibrary::prefetchCategoryList(const QString& dataPath)
     });
 }
 
-void LinkLibrary::waitForPrefetch() const
-{
-    if (m_prefetch.valid())
-        m_prefetch.wait();
-}
-
 void LinkLibrary::loadCategoryList()
 {
     std::optional<Prefetched> prefetched;

@@ -42,8 +42,6 @@ public:
     // the next loadCategoryList of that folder takes the result, unless the file has changed since (it is
     // then read again, as it is when the early read failed).
     void prefetchCategoryList(const QString& dataPath);
-    // For tests: returns once the early read has ended.
-    void waitForPrefetch() const;
 
     enum class NameProblem
     {

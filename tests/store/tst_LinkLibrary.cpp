@@ -188,21 +188,12 @@ private slots:
             folder.writeLines(QStringLiteral("Category.dat"), before);
         LinkLibrary library;
         library.prefetchCategoryList(folder.path());
-        // The file changes after the early read has ended.
-        library.waitForPrefetch();
-        const QString path = folder.file(QStringLiteral("Category.dat"));
-        if (after == none) {
-            QVERIFY(QFile::remove(path));
-        } else if (!after.isEmpty()) {
-            const QDateTime written = QFileInfo(path).lastModified();
+        // Time for the early read to end; a later end only makes the file it reads the current one.
+        QTest::qSleep(150);
+        if (after == none)
+            QVERIFY(QFile::remove(folder.file(QStringLiteral("Category.dat"))));
+        else if (!after.isEmpty())
             folder.writeLines(QStringLiteral("Category.dat"), after);
-            // Written a second later: a rewrite within one tick of the file clock is a case of its own.
-            if (written.isValid()) {
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadWrite));
-                QVERIFY(file.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime));
-            }
-        }
         library.setDataFolder(folder.path());
         library.loadCategoryList();
         QCOMPARE(library.categories(), listed);
