@@ -1,5 +1,7 @@
 #include "platform/LinkOrder.h"
 
+#include "platform/Parallel.h"
+
 #include <QLocale>
 
 #include <unicode/ucol.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -256,37 +257,24 @@ constexpr qsizetype kParallelFrom = 8192;
 void sortByKeys(QStringList& lines)
 {
     const qsizetype n = lines.size();
-    const qsizetype parts =
-        n < kParallelFrom ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 4);
-    const qsizetype partSize = (n + parts - 1) / parts;
+    const int parts = Parallel::partsFor(n, kParallelFrom);
     std::vector<QByteArray> blocks(static_cast<size_t>(parts));
     std::vector<KeyRef> refs(static_cast<size_t>(n));
-    {
-        std::vector<std::thread> workers;
-        for (qsizetype p = 1; p < parts; ++p) {
-            const qsizetype first = std::min(n, p * partSize);
-            const qsizetype last = std::min(n, first + partSize);
-            workers.emplace_back(keyAndSort, std::cref(lines), first, last,
-                                 std::ref(blocks[static_cast<size_t>(p)]), refs.data() + first);
-        }
-        keyAndSort(lines, 0, std::min(n, partSize), blocks[0], refs.data());
-        for (std::thread& worker : workers)
-            worker.join();
-    }
+    Parallel::forParts(parts, [&](int p) {
+        const Parallel::Span part = Parallel::span(n, parts, p);
+        keyAndSort(lines, part.first, part.last, blocks[static_cast<size_t>(p)], refs.data() + part.first);
+    });
     // Sorted parts merged pairwise, the pairs of one round at once.
     std::vector<KeyRef> merged(static_cast<size_t>(n));
-    for (qsizetype width = partSize; width < n; width *= 2) {
-        std::vector<std::thread> workers;
-        for (qsizetype first = 0; first < n; first += 2 * width) {
+    for (qsizetype width = Parallel::span(n, parts, 0).size; width < n; width *= 2) {
+        const qsizetype pairs = (n + 2 * width - 1) / (2 * width);
+        Parallel::forParts(static_cast<int>(pairs), [&](int k) {
+            const qsizetype first = 2 * width * k;
             const qsizetype middle = std::min(n, first + width);
             const qsizetype last = std::min(n, first + 2 * width);
-            workers.emplace_back([&refs, &merged, first, middle, last] {
-                std::merge(refs.begin() + first, refs.begin() + middle, refs.begin() + middle,
-                           refs.begin() + last, merged.begin() + first, keyLess);
-            });
-        }
-        for (std::thread& worker : workers)
-            worker.join();
+            std::merge(refs.begin() + first, refs.begin() + middle, refs.begin() + middle,
+                       refs.begin() + last, merged.begin() + first, keyLess);
+        });
         refs.swap(merged);
     }
     QStringList sorted;

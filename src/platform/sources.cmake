@@ -9,6 +9,7 @@ list(APPEND QUORREL_CORE_SOURCES
   platform/IniFile.h platform/IniFile.cpp
   platform/SettingsFiles.h platform/SettingsFiles.cpp
   platform/UserRegistry.h platform/UserRegistry.cpp
+  platform/Parallel.h platform/Parallel.cpp
   platform/LinkOrder.h platform/LinkOrder.cpp
   platform/SortedStringList.h platform/SortedStringList.cpp
   platform/SWSystem.h platform/SWSystem.cpp

@@ -2,12 +2,12 @@
 
 #include "platform/AppError.h"
 #include "platform/MemoryHints.h"
+#include "platform/Parallel.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,17 +30,6 @@ std::function<void()> g_beforeRecheck;
 bool stopped(const std::atomic<bool>* stop)
 {
     return stop && stop->load(std::memory_order_relaxed);
-}
-
-// Runs work(part) for every part, each on a thread of its own (part 0 on this one).
-template <typename F> void onParts(int parts, F work)
-{
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(work, part);
-    work(0);
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 // Reads length bytes at `at`; how many it got (fewer at the end of the file), or -errno.
@@ -70,7 +59,7 @@ qsizetype countFileLines(int fd, qsizetype size, const std::atomic<bool>* stop)
     std::vector<qsizetype> breaks(static_cast<size_t>(parts));
     std::vector<char> failed(static_cast<size_t>(parts));
     char last = 0;
-    onParts(parts, [&](int part) {
+    Parallel::forParts(parts, [&](int part) {
         const auto index = static_cast<size_t>(part);
         const qsizetype to = part + 1 == parts ? size : size / parts * (part + 1);
         // A chunk comes with the byte after it, which tells whether a CR at its end is a break of its own.
@@ -165,7 +154,7 @@ ReadEnd readWhole(int fd, qsizetype size, QByteArray& bytes, BreakCounts& counte
         if (lines >= 0)
             progress.lineCount(lines);
     }
-    onParts(parts, [&](int part) {
+    Parallel::forParts(parts, [&](int part) {
         const auto index = static_cast<size_t>(part);
         qsizetype at = std::max(counted.from[index], part == 0 ? firstEnd : 0);
         const qsizetype to = counted.from[index + 1];

@@ -1,15 +1,14 @@
 #include "store/LinkText.h"
 
 #include "platform/MemoryHints.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 
 #include <QString>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +20,7 @@ namespace {
 // fresh memory is the dearest part of a read, most of all when the host has taken the memory back: then
 // four threads measured three times as fast as one, and no slower when it has not.
 constexpr qsizetype kParallelBytes = qsizetype{8} << 20;
+constexpr int kMostTextParts = 4;
 
 // Long passes over a text look at the stop flag this often, so that a category the user has left stops
 // being worked on at once.
@@ -31,17 +31,6 @@ std::atomic<int> g_recounts{0};
 bool stopped(const std::atomic<bool>* stop)
 {
     return stop && stop->load(std::memory_order_relaxed);
-}
-
-// Runs work(part) for every part, each on a thread of its own (part 0 on this one).
-template <typename F> void onParts(int parts, F work)
-{
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(work, part);
-    work(0);
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 // Walks data[begin, end) sixteen bytes at a time while a byte after the block can be read: onBlock(i, mask)
@@ -224,7 +213,7 @@ QByteArray windows1252ToUtf8(const QByteArray& bytes, const std::vector<qsizetyp
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const int parts = static_cast<int>(starts.size()) - 1;
     std::vector<qsizetype> sizes(static_cast<size_t>(parts));
-    onParts(parts, [&](int part) {
+    Parallel::forParts(parts, [&](int part) {
         const auto index = static_cast<size_t>(part);
         qsizetype size = 0;
         for (qsizetype at = starts[index]; at < starts[index + 1] && !stopped(stop);) {
@@ -244,7 +233,7 @@ QByteArray windows1252ToUtf8(const QByteArray& bytes, const std::vector<qsizetyp
     adviseHugePages(out.data(), out.capacity());
     out.resize(outAt.back());
     char* const target = out.data();
-    onParts(parts, [&](int part) {
+    Parallel::forParts(parts, [&](int part) {
         const auto index = static_cast<size_t>(part);
         char* to = target + outAt[index];
         for (qsizetype at = starts[index]; at < starts[index + 1] && !stopped(stop);) {
@@ -304,7 +293,8 @@ qsizetype parallelTextBytes()
 
 int partsForText(qsizetype bytes)
 {
-    return bytes < kParallelBytes ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Four threads touch fresh memory three times as fast as one; more measured no faster.
+    return std::min(Parallel::partsFor(bytes, kParallelBytes), kMostTextParts);
 }
 
 int linkTextRecounts()
@@ -338,7 +328,7 @@ LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop, const Br
             ascii = !counted->wide;
         } else {
             std::vector<char> wide(static_cast<size_t>(parts));
-            onParts(parts, [&](int part) {
+            Parallel::forParts(parts, [&](int part) {
                 const auto index = static_cast<size_t>(part);
                 bool partWide = false;
                 counts[index] = countLines(data, starts[index], starts[index + 1], partWide, stop);
@@ -350,7 +340,7 @@ LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop, const Br
             return {};
         if (!converted && !ascii) {
             std::vector<char> valid(static_cast<size_t>(parts));
-            onParts(parts, [&](int part) {
+            Parallel::forParts(parts, [&](int part) {
                 const auto index = static_cast<size_t>(part);
                 valid[index] = validUtf8(data, starts[index], starts[index + 1], stop) ? 1 : 0;
             });
@@ -381,7 +371,7 @@ LinkText splitLinkText(QByteArray bytes, const std::atomic<bool>* stop, const Br
         result.rows.resize(static_cast<size_t>(total));
         LinkRow* const rows = result.rows.data();
         std::vector<char> filled(static_cast<size_t>(parts));
-        onParts(parts, [&](int part) {
+        Parallel::forParts(parts, [&](int part) {
             const auto index = static_cast<size_t>(part);
             filled[index] = fillRows(data, starts[index], starts[index + 1], rows + firstRow[index],
                                      rows + firstRow[index] + counts[index], stop)

@@ -3,14 +3,12 @@
 #include "platform/SWSystem.h"
 
 #include "platform/LinkOrder.h"
+#include "platform/Parallel.h"
 #include "platform/SortedStringList.h"
 
 #include <QStringMatcher>
-#include <QThread>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <numeric>
 #include <vector>
 
@@ -176,17 +174,17 @@ void Run::cutAtQuote(QString& line) const
     line.truncate(at >= 0 ? at : 0);
 }
 
-// The order of the sorted lists, stable. Big lists get their collation keys computed and sorted on
-// all cores while this thread keeps polling; the merge keeps equal lines in their first order.
+// The order of the sorted lists, stable. Big lists get their collation keys computed and sorted on a
+// few threads while this thread keeps polling; the merge keeps equal lines in their first order.
 void Run::sortLines(QStringList& lines) const
 {
     const qsizetype n = lines.size();
-    const qsizetype parts = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, 16);
-    if (n < 20000 || parts == 1) {
+    const int parts = Parallel::partsFor(n, 20000);
+    if (parts == 1) {
         lines = SortedStringList(std::move(lines)).items();
         return;
     }
-    const qsizetype partSize = (n + parts - 1) / parts;
+    const qsizetype partSize = Parallel::span(n, parts, 0).size;
     std::vector<std::vector<LinkOrder::SortKey>> keys(static_cast<size_t>(parts));
     std::vector<qsizetype> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
@@ -195,40 +193,35 @@ void Run::sortLines(QStringList& lines) const
     };
     const auto less = [&keyOf](qsizetype a, qsizetype b) { return keyOf(a).compare(keyOf(b)) < 0; };
     const auto begin = [&order, n](qsizetype at) { return order.begin() + std::min(at, n); };
+    const std::function<void()> keepPolling = [this] { poll(); };
 
-    const auto waitAll = [this](std::vector<std::future<void>>& jobs) {
-        for (std::future<void>& job : jobs) {
-            while (job.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-                poll();
-            job.get();
-        }
-        jobs.clear();
-    };
-    std::vector<std::future<void>> jobs;
-    for (qsizetype p = 0; p < parts; ++p) {
-        jobs.push_back(std::async(std::launch::async, [&, p] {
+    Parallel::forParts(
+        parts,
+        [&](int p) {
+            const Parallel::Span part = Parallel::span(n, parts, p);
             std::vector<LinkOrder::SortKey>& own = keys[static_cast<size_t>(p)];
-            const qsizetype end = std::min(n, (p + 1) * partSize);
-            own.reserve(static_cast<size_t>(std::max<qsizetype>(0, end - p * partSize)));
-            for (qsizetype i = p * partSize; i < end; ++i)
+            own.reserve(static_cast<size_t>(part.last - part.first));
+            for (qsizetype i = part.first; i < part.last; ++i)
                 own.push_back(LinkOrder::sortKey(lines.at(i)));
-            std::stable_sort(begin(p * partSize), begin(end), less);
-        }));
-    }
-    waitAll(jobs);
+            std::stable_sort(begin(part.first), begin(part.last), less);
+        },
+        keepPolling);
     for (qsizetype width = partSize; width < n; width *= 2) {
-        for (qsizetype first = 0; first + width < n; first += 2 * width) {
-            jobs.push_back(std::async(std::launch::async, [&, first, width] {
+        // The pieces that have a partner to merge with.
+        const qsizetype pairs = (n + width - 1) / (2 * width);
+        Parallel::forParts(
+            static_cast<int>(pairs),
+            [&](int k) {
+                const qsizetype first = 2 * width * k;
                 std::inplace_merge(begin(first), begin(first + width), begin(first + 2 * width), less);
-            }));
-        }
-        waitAll(jobs);
+            },
+            keepPolling);
     }
-    // Hundreds of thousands of keys take a while to free as well.
-    for (std::vector<LinkOrder::SortKey>& own : keys)
-        jobs.push_back(
-            std::async(std::launch::async, [&own] { std::vector<LinkOrder::SortKey>().swap(own); }));
-    waitAll(jobs);
+    // Hundreds of thousands of keys take a while to free as well: spread over the threads, about a third
+    // of the time.
+    Parallel::forParts(
+        parts, [&](int p) { std::vector<LinkOrder::SortKey>().swap(keys[static_cast<size_t>(p)]); },
+        keepPolling);
     QStringList sorted;
     sorted.reserve(n);
     for (qsizetype k = 0; k < n; ++k) {

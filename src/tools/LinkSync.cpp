@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/LinkOrder.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "store/LinkStore.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <vector>
 
 namespace LinkSync {
@@ -403,25 +402,15 @@ FileFacts factsOf(const QString& path)
     return facts;
 }
 
-// Runs job(i) for i in [0, count), on a few threads when there is much to do.
+// Runs job(i) for i in [0, count), on a few threads when there is much to do. Files differ in size:
+// each thread takes the next index as it comes free.
 template <typename Job> void forEachIndex(qsizetype count, Job job)
 {
-    const qsizetype parts = std::clamp<qsizetype>(QThread::idealThreadCount(), 1, 8);
-    if (count < 32 || parts == 1) {
-        for (qsizetype i = 0; i < count; ++i)
-            job(i);
-        return;
-    }
     std::atomic<qsizetype> next{0};
-    std::vector<std::future<void>> workers;
-    for (qsizetype p = 0; p < parts; ++p) {
-        workers.push_back(std::async(std::launch::async, [&] {
-            for (qsizetype i = next++; i < count; i = next++)
-                job(i);
-        }));
-    }
-    for (std::future<void>& worker : workers)
-        worker.get();
+    Parallel::forParts(Parallel::partsFor(count, 32), [&](int) {
+        for (qsizetype i = next++; i < count; i = next++)
+            job(i);
+    });
 }
 
 // The link files of one side, the folder listed once: many names missing in another case would list it

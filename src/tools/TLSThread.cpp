@@ -1,10 +1,12 @@
 #include "tools/TLSThread.h"
 
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "store/LinkStore.h"
 #include "tools/LinkMatch.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,9 @@ constexpr qint64 kSendEveryMs = 20;
 // The rows of a file with this much matching text go on as a batch of their own, without another copy;
 // smaller ones are gathered into one batch.
 constexpr qsizetype kOwnBatchBytes = 16 * 1024;
-// Files read ahead of the one whose rows go on next, and the threads that read them.
+// Files read ahead of the one whose rows go on next, and the most threads that read them.
 constexpr qsizetype kLookAhead = 64;
-constexpr int kMaxHelpers = 4;
+constexpr int kMaxReaders = 4;
 // How often a thread waiting for a file looks whether the search was stopped.
 constexpr std::chrono::milliseconds kPoll(20);
 
@@ -112,7 +113,8 @@ bool searchFile(const LinkStore& store, const QString& category, quint32 index, 
 }
 
 // Reads and tests the link files on a few helper threads, a bounded distance ahead of the thread that
-// takes their rows in category order. Stops and joins the helpers when destroyed.
+// takes their rows in category order. Each helper runs help() until stop() is called or the files are
+// all read.
 class FileReaders final
 {
 public:
@@ -128,17 +130,7 @@ public:
           m_count(request.categories.size()), m_states(static_cast<size_t>(m_count), State::Waiting),
           m_rows(static_cast<size_t>(m_count))
     {
-        const int helpers = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxHelpers);
-        try {
-            for (qsizetype k = 0; k < std::min<qsizetype>(helpers, m_count); ++k)
-                m_helpers.emplace_back([this] { help(); });
-        } catch (...) {
-            stopHelpers();
-            throw;
-        }
     }
-
-    ~FileReaders() { stopHelpers(); }
 
     FileReaders(const FileReaders&) = delete;
     FileReaders& operator=(const FileReaders&) = delete;
@@ -169,17 +161,14 @@ public:
         return state;
     }
 
-private:
-    void stopHelpers()
+    // Helpers that wait for room end; a helper that reads a file ends after it.
+    void stop()
     {
         {
             const std::lock_guard lock(m_mutex);
             m_stop = true;
         }
         m_room.notify_all();
-        for (std::thread& helper : m_helpers)
-            helper.join();
-        m_helpers.clear();
     }
 
     void help()
@@ -220,6 +209,7 @@ private:
         }
     }
 
+private:
     const SearchRequest& m_request;
     const LinkStore m_store;
     const LinkMatcher& m_matcher;
@@ -234,7 +224,6 @@ private:
     qsizetype m_awaited = -1;
     int m_idleHelpers = 0;
     bool m_stop = false;
-    std::vector<std::thread> m_helpers;
 };
 
 } // namespace
@@ -310,37 +299,53 @@ void TLSThread::Execute()
             send();
     };
 
+    // Whether every category was searched.
     const qsizetype count = m_request.categories.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        SearchBatch rows;
-        FileReaders::State state = FileReaders::State::Waiting;
-        while ((state = readers.take(i, kPoll, rows)) == FileReaders::State::Waiting) {
+    const auto takeInOrder = [&] {
+        for (qsizetype i = 0; i < count; ++i) {
+            SearchBatch rows;
+            FileReaders::State state = FileReaders::State::Waiting;
+            while ((state = readers.take(i, kPoll, rows)) == FileReaders::State::Waiting) {
+                if (isInterruptionRequested())
+                    break;
+                // A slow file does not hold back the rows found before it.
+                sendWhenDue();
+            }
             if (isInterruptionRequested())
-                break;
-            // A slow file does not hold back the rows found before it.
+                return false;
+            if (state == FileReaders::State::Failed) {
+                send();
+                return false;
+            }
+            if (rows.textSize() >= kOwnBatchBytes) {
+                closeGathered();
+                ready.append(std::move(rows));
+            } else if (rows.rowCount() > 0) {
+                if (!gathered.empty() && gatheredText + rows.textSize() > kBatchBytes)
+                    closeGathered();
+                gatheredRows += rows.rowCount();
+                gatheredText += rows.textSize();
+                gathered.push_back(std::move(rows));
+            }
             sendWhenDue();
         }
-        if (isInterruptionRequested()) {
-            emit searchEnded(false);
+        send();
+        return true;
+    };
+
+    // This thread takes the rows in category order while the others read ahead; they stop when the
+    // taking ends, however it ends. The readers leave a processor to this thread, and more than four
+    // measured several times slower: they crowd out this thread and the window that shows the rows.
+    const int helpers =
+        static_cast<int>(std::min<qsizetype>(std::clamp(Parallel::threadCap() - 1, 1, kMaxReaders), count));
+    bool completed = false;
+    Parallel::forParts(1 + helpers, [&](int part) {
+        if (part > 0) {
+            readers.help();
             return;
         }
-        if (state == FileReaders::State::Failed) {
-            send();
-            emit searchEnded(false);
-            return;
-        }
-        if (rows.textSize() >= kOwnBatchBytes) {
-            closeGathered();
-            ready.append(std::move(rows));
-        } else if (rows.rowCount() > 0) {
-            if (!gathered.empty() && gatheredText + rows.textSize() > kBatchBytes)
-                closeGathered();
-            gatheredRows += rows.rowCount();
-            gatheredText += rows.textSize();
-            gathered.push_back(std::move(rows));
-        }
-        sendWhenDue();
-    }
-    send();
-    emit searchEnded(true);
+        const auto stopReaders = qScopeGuard([&readers] { readers.stop(); });
+        completed = takeInOrder();
+    });
+    emit searchEnded(completed);
 }

@@ -82,6 +82,15 @@ private:
     QTemporaryDir m_registry;
 };
 
+// Shell lines for a program a test starts and waits for: the program goes on once the file `go` exists
+// (after ten seconds at most). The test makes that file from its own event loop, so the program acts only
+// while the call that started it waits for it, however fast or slow the machine is.
+inline QByteArray shellWaitForFile(const QString& go)
+{
+    return "i=0\nwhile [ ! -e '" + QFile::encodeName(go) +
+           "' ] && [ $i -lt 1000 ]; do\n  sleep 0.01; i=$((i + 1))\ndone\n";
+}
+
 // A child control by its object name; fails the test when missing.
 template <typename T> T* child(const QObject* parent, const QString& name)
 {

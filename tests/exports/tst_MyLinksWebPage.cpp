@@ -386,8 +386,13 @@ private slots:
                                 "document.querySelectorAll('#table td, #table a').forEach(function (e) {"
                                 "  e.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));"
                                 "  if (e.tagName !== 'A') e.click(); });"
+                                "window.framePassed = false;"
+                                "requestAnimationFrame(function () {"
+                                "  setTimeout(function () { window.framePassed = true; }, 0); });"
                                 "return 0;"));
-        QTest::qWait(100);
+        // Handlers ran while the events were dispatched; what they queued (a redraw) has run once a
+        // frame has passed. A picture's error handler would come later still: no such picture may exist.
+        QTRY_VERIFY(evaluate(m_view, QStringLiteral("return window.framePassed;")).toBool());
         QVERIFY(
             !evaluate(m_view, QStringLiteral("return document.documentElement.hasAttribute('data-pwned');"))
                  .toBool());

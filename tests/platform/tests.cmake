@@ -8,3 +8,4 @@ quorrel_add_test(test_settingsfiles ${CMAKE_CURRENT_LIST_DIR}/tst_SettingsFiles.
 quorrel_add_test(test_icons ${CMAKE_CURRENT_LIST_DIR}/tst_Icons.cpp GUI)
 quorrel_add_test(test_whilepainting ${CMAKE_CURRENT_LIST_DIR}/tst_WhilePainting.cpp GUI)
 quorrel_add_test(test_swsystem ${CMAKE_CURRENT_LIST_DIR}/tst_SWSystem.cpp)
+quorrel_add_test(test_parallel ${CMAKE_CURRENT_LIST_DIR}/tst_Parallel.cpp)

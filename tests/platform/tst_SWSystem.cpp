@@ -102,8 +102,12 @@ private slots:
     {
         QFETCH(bool, moduleApart);
         TestFolder folder;
-        const QByteArray editor = "#!/bin/sh\nsleep 0.2\necho edited >> \"$1\"\n";
+        // The program edits once this thread's timers run: only a call that is still waiting sees it.
+        const QByteArray editor =
+            "#!/bin/sh\n" + shellWaitForFile(folder.file(QStringLiteral("go"))) + "echo edited >> \"$1\"\n";
         folder.write(QStringLiteral("edit.sh"), editor);
+        QObject waiting;
+        QTimer::singleShot(0, &waiting, [&folder] { folder.write(QStringLiteral("go"), ""); });
         QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder.write(QStringLiteral("a b.dat"), "x\n");
@@ -133,12 +137,19 @@ private slots:
     void runProcessKeepsTheEventsGoing()
     {
         TestFolder folder;
-        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\nsleep 0.5\necho edited >> \"$1\"\n");
+        // The program edits only once a timer of this thread has run.
+        folder.write(QStringLiteral("edit.sh"), "#!/bin/sh\n" +
+                                                    shellWaitForFile(folder.file(QStringLiteral("go"))) +
+                                                    "echo edited >> \"$1\"\n");
         QFile::setPermissions(folder.file(QStringLiteral("edit.sh")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder.write(QStringLiteral("a.dat"), "x\n");
         QByteArray seenWhileWaiting = "nothing ran";
-        QTimer::singleShot(50, [&] { seenWhileWaiting = folder.read(QStringLiteral("a.dat")); });
+        QObject waiting;
+        QTimer::singleShot(0, &waiting, [&] {
+            seenWhileWaiting = folder.read(QStringLiteral("a.dat"));
+            folder.write(QStringLiteral("go"), "");
+        });
         SWSystem::RunProcess(folder.file(QStringLiteral("edit.sh")),
                              QStringList{folder.file(QStringLiteral("a.dat"))}, true);
         QCOMPARE(seenWhileWaiting, QByteArray("x\n"));

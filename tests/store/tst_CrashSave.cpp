@@ -32,7 +32,12 @@ private slots:
         const QRegularExpression link(QStringLiteral("^L(\\d{6})=http://example\\.com/\\1/x{60}$"));
         const QRegularExpression category(QStringLiteral("^(News|Round \\d+)$"));
         const QRegularExpression setting(QStringLiteral("^(\\[Profile\\]|P=\\d+)$"));
-        QRandomGenerator random(QRandomGenerator::global()->generate());
+        // The kill times come from this seed; a run is repeated with QUORREL_CRASH_SEED set to it.
+        bool given = false;
+        const quint32 chosen = qEnvironmentVariable("QUORREL_CRASH_SEED").toUInt(&given);
+        const quint32 seed = given ? chosen : QRandomGenerator::global()->generate();
+        qInfo("seed %u: QUORREL_CRASH_SEED=%u repeats these kill times", seed, seed);
+        QRandomGenerator random(seed);
         int highest = -1;
         for (int kill = 0; kill < 300; ++kill) {
             QProcess child;

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <optional>
 
@@ -296,9 +297,13 @@ private slots:
         QFETCH(bool, edited);
         TestFolder folder;
         EditorDesktop desktop;
+        // The editor writes once this thread's timers run: only a call that is still waiting sees it.
         const QString script =
-            desktop.script(QStringLiteral("edit"),
-                           "#!/bin/sh\n[ $# -eq 1 ] || exit 1\nsleep 0.2\nprintf 'z=9\\r\\n' >> \"$1\"\n");
+            desktop.script(QStringLiteral("edit"), "#!/bin/sh\n[ $# -eq 1 ] || exit 1\n" +
+                                                       shellWaitForFile(folder.file(QStringLiteral("go"))) +
+                                                       "printf 'z=9\\r\\n' >> \"$1\"\n");
+        QObject waiting;
+        QTimer::singleShot(0, &waiting, [&folder] { folder.write(QStringLiteral("go"), ""); });
         if (!visual.isEmpty())
             desktop.set("VISUAL", visual == "edit" ? QFile::encodeName(script) : visual);
         if (!exec.isEmpty()) {

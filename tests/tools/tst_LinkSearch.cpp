@@ -224,6 +224,32 @@ private slots:
         QCOMPARE(ProcessPriority::current(), before);
     }
 
+    // Stopped while the first file is still being read and the helpers, far ahead of it, wait for room:
+    // every thread of the search ends.
+    void stoppedWhileReadingFarAhead()
+    {
+        TestFolder folder;
+        QStringList categories;
+        for (int i = 0; i < 300; ++i) {
+            categories.append(QStringLiteral("C%1").arg(i));
+            folder.writeLines(QStringLiteral("Link/C%1.dat").arg(i), {"hit=1"});
+        }
+        QSemaphore releaseFirst;
+        QSemaphore readAhead;
+        const TLSThread::ReadHook hook([&](const QString& category) {
+            if (category == QLatin1String("C0"))
+                releaseFirst.acquire();
+            else
+                readAhead.release();
+        });
+        TLSThread thread({QStringLiteral("hit"), false, categories, folder.path()});
+        thread.start();
+        QVERIFY(readAhead.tryAcquire(16, 10000));
+        thread.requestInterruption();
+        releaseFirst.release();
+        QVERIFY(thread.wait(10000));
+    }
+
     // The second search stops the first and the grid ends with the second search's rows only, also when
     // rows of the first are still on their way.
     void secondSearchReplacesARunningOne()
@@ -255,15 +281,17 @@ private slots:
         // The rows of A go out while the search waits for B; this thread handles no event until the
         // second search has started, so they are still on their way then.
         QVERIFY(sent.tryAcquire(1, 10000));
-        // B is read after the second search has asked the first to stop.
+        // B is read once the second search has asked the first to stop (this thread then waits in it).
+        bool stopAsked = false;
         QThread* reader = QThread::create([&] {
-            QThread::msleep(300);
+            stopAsked = QTest::qWaitFor([thread] { return thread->isInterruptionRequested(); }, 10000);
             readB.release();
         });
         reader->start();
         search.start({QStringLiteral("second"), false, {"D", "C"}, folder.path()});
         QVERIFY(reader->wait(10000));
         delete reader;
+        QVERIFY(stopAsked);
         QTRY_COMPARE(ended.size(), 1);
         QVERIFY(ended.first().first().toBool());
         const QList<Row> expected = {{"D", "second", "4"}, {"C", "second", "3"}};

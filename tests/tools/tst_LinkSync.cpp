@@ -207,6 +207,51 @@ private slots:
         QVERIFY(result.failure.contains(QStringLiteral("B.dat")));
     }
 
+    void manyFilesAreCountedAtOnce_data()
+    {
+        QTest::addColumn<int>("unreadable"); // the row whose partner file is a folder, or -1
+        QTest::newRow("all readable") << -1;
+        QTest::newRow("the first unreadable") << 0;
+        QTest::newRow("one in the middle unreadable") << 25;
+        QTest::newRow("the last unreadable") << 39;
+    }
+    // Enough files to be read on several threads: each count lands in its own row, and an unreadable file
+    // ends the comparison at its row whichever thread read it.
+    void manyFilesAreCountedAtOnce()
+    {
+        QFETCH(int, unreadable);
+        constexpr int kRows = 40;
+        TestFolder here;
+        TestFolder there;
+        QStringList names;
+        for (int r = 0; r < kRows; ++r) {
+            const QString name = QStringLiteral("C%1").arg(r, 2, 10, QLatin1Char('0'));
+            names.append(name);
+            here.write(QStringLiteral("Link/%1.dat").arg(name), QByteArray("x\r\n").repeated(r));
+            const QString theirs = QStringLiteral("Link/%1.dat").arg(name);
+            if (r == unreadable)
+                QVERIFY(QDir().mkpath(there.file(theirs)));
+            else
+                there.write(theirs, QByteArray("yy\r\n").repeated(2 * r + 1));
+        }
+        here.writeLines(QStringLiteral("Category.dat"), names);
+        there.writeLines(QStringLiteral("Category.dat"), names);
+        const Comparison result = compare(LinkStore(here.path()), LinkStore(there.path()));
+        const int rows = unreadable < 0 ? kRows : unreadable;
+        QCOMPARE(captions(result.both), names.mid(0, rows));
+        for (int r = 0; r < rows; ++r) {
+            const BothRow& row = result.both.at(r);
+            QCOMPARE(row.linksP, r);
+            QCOMPARE(row.sizeP, 3 * r);
+            QCOMPARE(row.linksS, 2 * r + 1);
+            QCOMPARE(row.sizeS, 4 * (2 * r + 1));
+        }
+        if (unreadable < 0)
+            QVERIFY(result.failure.isEmpty());
+        else
+            QVERIFY(result.failure.contains(names.at(unreadable) + QStringLiteral(".dat")));
+    }
+
     // clang-format off
     void decidesARow_data()
     {

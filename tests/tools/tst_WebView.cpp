@@ -149,8 +149,9 @@ private slots:
             child<QPushButton>(&dialog, QStringLiteral("Button1"))->click();
             dialog.reject();
         });
+        // The dialog and its page are gone when the click returns, and a page answers every question at
+        // the latest while it goes: whatever the answer was, it has come.
         child<QPushButton>(&page, QStringLiteral("Extract"))->click();
-        QTest::qWait(300);
         QVERIFY(page.resultLines().isEmpty());
         QCOMPARE(child<QLabel>(&page, QStringLiteral("LN"))->text(), QStringLiteral("[ 0 ]"));
     }
