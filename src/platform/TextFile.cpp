@@ -73,16 +73,16 @@ QString decodeUtf8(QByteArrayView bytes, bool* valid = nullptr)
     return text;
 }
 
-[[noreturn]] void raiseCannotOpen(const QString& path, TextFile::ReadStatus status, int error)
-{
-    if (status == TextFile::ReadStatus::Missing && error == 0)
-        error = ENOENT;
-    throw AppError::cannotOpen(path, AppError::systemText(error ? error : EIO));
-}
-
 } // namespace
 
 namespace TextFile {
+
+void raiseCannotOpen(const QString& path, ReadStatus status, int error)
+{
+    if (status == ReadStatus::Missing && error == 0)
+        error = ENOENT;
+    throw AppError::cannotOpen(path, AppError::systemText(error ? error : EIO));
+}
 
 QChar fromWindows1252(unsigned char byte)
 {
@@ -218,6 +218,39 @@ QByteArray encodeLines(const QStringList& lines, const Format& format)
     return bytes;
 }
 
+int openRegular(const QString& path, ReadStatus& status, int& error)
+{
+    error = 0;
+    status = ReadStatus::Read;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    // The type first: opening a pipe would wait for a writer, and a device never ends.
+    if (::stat(name.constData(), &info) != 0) {
+        error = errno;
+        status = (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        status = ReadStatus::NotAFile;
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        return -1;
+    }
+    // The name may have been pointed elsewhere between the two looks.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = EINVAL;
+        status = ReadStatus::NotAFile;
+        return -1;
+    }
+    return fd;
+}
+
 ReadStatus readFile(const QString& path, QByteArray& bytes, int& error)
 {
     error = 0;
@@ -232,28 +265,12 @@ ReadStatus readFile(const QString& path, QByteArray& bytes, int& error)
         bytes = resource.readAll();
         return ReadStatus::Read;
     }
-    const QByteArray name = QFile::encodeName(path);
+    ReadStatus status = ReadStatus::Read;
+    const int fd = openRegular(path, status, error);
+    if (fd < 0)
+        return status;
     struct stat info = {};
-    // The type first: opening a pipe would wait for a writer, and a device never ends.
-    if (::stat(name.constData(), &info) != 0) {
-        error = errno;
-        return (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return ReadStatus::NotAFile;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return error == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    }
-    // The name may have been pointed elsewhere between the two looks.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = EINVAL;
-        return ReadStatus::NotAFile;
-    }
+    ::fstat(fd, &info);
     // One byte more than the size, so that the end shows without growing; a growing file is read on.
     qsizetype size = 0;
     bytes.resize(static_cast<qsizetype>(info.st_size) + 1);

@@ -99,6 +99,11 @@ enum class ReadStatus
 };
 // `bytes` keeps its buffer from call to call; `error` gets the errno value of a failure.
 ReadStatus readFile(const QString& path, QByteArray& bytes, int& error);
+// The regular file at path opened for reading, never blocking; -1 with the status and errno value of why
+// not.
+int openRegular(const QString& path, ReadStatus& status, int& error);
+// The AppError "Cannot open file ..." of a read that ended with `status` and `error`.
+[[noreturn]] void raiseCannotOpen(const QString& path, ReadStatus status, int error);
 // Throws AppError "Cannot open file ..." for anything but a readable regular file.
 QByteArray readBytes(const QString& path);
 

@@ -3,15 +3,12 @@
 #include "platform/AppError.h"
 #include "platform/MemoryHints.h"
 #include "platform/Parallel.h"
-
-#include <QFile>
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -189,21 +186,13 @@ ReadEnd readWhole(int fd, qsizetype size, QByteArray& bytes, BreakCounts& counte
 
 OpenedLinkFile::OpenedLinkFile(const QString& path) : m_path(path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Not blocking: a pipe in place of the file would wait for a writer.
-    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    TextFile::ReadStatus status = TextFile::ReadStatus::Read;
+    int error = 0;
+    m_fd = TextFile::openRegular(path, status, error);
     if (m_fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
+        if (status == TextFile::ReadStatus::Missing)
             return;
-        throw AppError::cannotOpen(path, AppError::systemText(error));
-    }
-    struct stat info = {};
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        ::close(m_fd);
-        m_fd = -1;
-        throw AppError::cannotOpen(path, AppError::systemText(error));
+        TextFile::raiseCannotOpen(path, status, error);
     }
     m_stamp = FileStamp::ofDescriptor(m_fd);
 }

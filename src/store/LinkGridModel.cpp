@@ -150,15 +150,15 @@ LinkGridModel::Row LinkGridModel::append(const QString& line)
 void LinkGridModel::setLines(const QStringList& lines)
 {
     dropLoad();
-    beginResetModel();
-    m_text.clear();
-    m_rows.clear();
-    m_rows.reserve(static_cast<size_t>(lines.size()));
-    for (const QString& line : lines)
-        m_rows.push_back(append(line));
-    m_shown = static_cast<int>(std::min<size_t>(m_rows.size(), kFirstRows));
-    endResetModel();
-    showRestLater();
+    QByteArray text;
+    Rows rows;
+    rows.reserve(static_cast<size_t>(lines.size()));
+    for (const QString& line : lines) {
+        const qsizetype start = text.size();
+        text.append(line.toUtf8());
+        rows.push_back({start, text.size()});
+    }
+    setText(std::move(text), std::move(rows));
 }
 
 void LinkGridModel::setText(QByteArray text, Rows rows)
@@ -272,20 +272,14 @@ void LinkGridModel::open(const QString& path)
         emit opened();
         return;
     }
-    // The grid is emptied now; the old lines are freed on the worker, which for a big category takes a
-    // while too.
-    beginResetModel();
-    auto old = std::make_shared<std::pair<QByteArray, Rows>>(std::exchange(m_text, QByteArray()),
-                                                             std::exchange(m_rows, Rows()));
-    m_shown = 0;
-    endResetModel();
+    // The grid is emptied now.
+    setText({}, {});
     // The file is open already: whatever happens to its name from now on, this read is of this file.
     auto opened = std::make_shared<OpenedLinkFile>(std::move(*file));
     auto load = std::make_unique<Load>();
     const std::shared_ptr<Load::Outcome> outcome = load->outcome;
-    const auto work = [this, opened, outcome, old, afterFirstLines = g_afterFirstLines,
+    const auto work = [this, opened, outcome, afterFirstLines = g_afterFirstLines,
                        beforeRead = g_beforeRead](const BackgroundJob::Control& control) mutable {
-        old.reset();
         if (beforeRead)
             beforeRead();
         // The first lines go to the grid while the rest is read, and the view is told of the other rows
